@@ -1,0 +1,34 @@
+// Files of the letter paths on Linux: every path component is matched without regard to
+// case and may hold the wildcards '*' and '?', as the program's file searches expect.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/DriveNamespace.h"
+#include "platform/FileSystem.h"
+
+namespace zentavo {
+
+// Matches a name against a pattern with '*' and '?', ASCII letters compared without case.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+class NativeFileSystem final : public IFileSystem {
+public:
+    explicit NativeFileSystem(const DriveNamespace& drives) : drives_(drives) {}
+
+    std::optional<FoundFile> FindFirst(const std::string& pattern) override;
+    std::unique_ptr<IFile> OpenRead(const std::string& path) override;
+
+    // The native path of the first entry matching a letter path, or nothing.
+    std::optional<std::string> Resolve(const std::string& pattern) const;
+
+private:
+    const DriveNamespace& drives_;
+};
+
+// Opens a native file for reading; null when it cannot be opened.
+std::unique_ptr<IFile> OpenNativeFile(const std::string& nativePath);
+
+}  // namespace zentavo

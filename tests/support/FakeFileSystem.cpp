@@ -1,0 +1,121 @@
+// In-memory file system with the same name matching as the native one.
+#include "tests/support/FakeFileSystem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/NativeFileSystem.h"
+
+namespace zentavo::test {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            if (!current.empty()) parts.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) parts.push_back(current);
+    return parts;
+}
+
+std::string Fold(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+class MemoryFile final : public IFile {
+public:
+    explicit MemoryFile(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::uint64_t GetLength() override { return bytes_.size(); }
+    bool Seek(std::uint64_t offset) override {
+        pos_ = offset;
+        return true;
+    }
+    std::size_t Read(void* buffer, std::size_t size) override {
+        if (pos_ >= bytes_.size()) return 0;
+        const std::size_t n = std::min<std::uint64_t>(size, bytes_.size() - pos_);
+        std::memcpy(buffer, bytes_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+    void Close() override {}
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::uint64_t pos_ = 0;
+};
+
+}  // namespace
+
+void FakeFileSystem::AddFile(const std::string& path, std::vector<std::uint8_t> bytes) {
+    File f;
+    f.size = bytes.size();
+    f.bytes = std::move(bytes);
+    files_[path] = std::move(f);
+}
+
+void FakeFileSystem::AddFile(const std::string& path, std::uint64_t size) {
+    File f;
+    f.size = size;
+    files_[path] = std::move(f);
+}
+
+void FakeFileSystem::Remove(const std::string& path) { files_.erase(path); }
+
+std::optional<FoundFile> FakeFileSystem::FindFirst(const std::string& pattern) {
+    searches_.push_back(pattern);
+    const auto want = Split(pattern);
+    const File* best = nullptr;
+    std::string bestName, bestKey;
+    for (const auto& [path, file] : files_) {
+        const auto have = Split(path);
+        if (have.size() != want.size() || want.empty()) continue;
+        if (Fold(have[0]) != Fold(want[0])) continue;  // drive part, no wildcards
+        bool ok = true;
+        for (std::size_t i = 1; i < want.size() && ok; ++i) ok = WildcardMatch(want[i], have[i]);
+        if (!ok) continue;
+        const std::string key = Fold(path);
+        if (!best || key < bestKey) {
+            best = &file;
+            bestKey = key;
+            bestName = have.back();
+        }
+    }
+    if (!best) return std::nullopt;
+    return FoundFile{bestName, best->size, false};
+}
+
+std::unique_ptr<IFile> FakeFileSystem::OpenRead(const std::string& path) {
+    for (const auto& [p, file] : files_)
+        if (Fold(p) == Fold(path)) return std::make_unique<MemoryFile>(file.bytes);
+    return nullptr;
+}
+
+void FakeDrives::Add(char letter, const std::string& fileSystemName, const std::string& label) {
+    drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = {fileSystemName,
+                                                                                 label};
+}
+
+std::uint32_t FakeDrives::GetLogicalDrives() {
+    std::uint32_t mask = 0;
+    for (const auto& [letter, info] : drives_) mask |= 1u << (letter - 'A');
+    return mask;
+}
+
+std::optional<VolumeInformation> FakeDrives::GetVolumeInformation(const std::string& root) {
+    queried.push_back(root);
+    if (root.empty()) return std::nullopt;
+    auto it = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(root[0]))));
+    if (it == drives_.end() || it->second.fileSystemName.empty()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace zentavo::test
