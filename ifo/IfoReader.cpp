@@ -1,0 +1,275 @@
+// Loading and decoding of "video_ts.ifo" and "vts_%02d_0.ifo".
+//
+// Offsets and counts inside the tables come from the disc and are followed as they are, but
+// never beyond the bytes held (a table's buffer: at least 2048 bytes, zero past the end of
+// the file). What reaches beyond them is dropped without a message of its own:
+// - a "PGCI" search pointer beyond the held bytes ends the list of program chains;
+// - a program chain whose header (up to its byte 0x0EB) lies beyond them is not delivered;
+// - of a program map only the bytes held are taken, and the number of programs shrinks to
+//   match, so chapters never index past the map;
+// - the cell list of a chain ends at the first cell whose playback or position entry is not
+//   wholly held.
+#include "ifo/IfoReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "disc/DiscPaths.h"
+#include "titles/TitleSet.h"
+
+namespace zentavo {
+
+namespace {
+
+constexpr std::uint32_t kSectorSize = 2048;
+// A table larger than this cannot be had: real tables are far smaller, and a damaged end
+// address must not make the reader claim gigabytes.
+constexpr std::uint64_t kMaxTableLength = 256u * 1024u * 1024u;
+
+constexpr std::uint64_t kPgcHeaderEnd = 0x0EC;
+
+std::string BaseName(const std::string& path) {
+    const auto cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool AllocateZeroed(std::vector<std::uint8_t>& buffer, std::uint64_t size) {
+    if (size > kMaxTableLength) return false;
+    try {
+        buffer.assign(static_cast<std::size_t>(size), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CIfoReader::~CIfoReader() {
+    if (file_) file_->Close();
+}
+
+const char* CIfoReader::TableName(IfoTable table) {
+    switch (table) {
+        case IfoTable::Mat: return "MAT";
+        case IfoTable::Pgci: return "PGCI";
+        case IfoTable::Tmapti: return "TMAPTI";
+        case IfoTable::TitleCellAddr: return "TITLE_CELL_ADDR";
+        case IfoTable::TitleVobuAddrMap: return "TITLE_VOBU_ADDR_MAP";
+        case IfoTable::Count: break;
+    }
+    return "";
+}
+
+ByteView CIfoReader::Table(IfoTable table) const {
+    const TableSlot& slot = Slot(table);
+    return ByteView(slot.buffer.data(), slot.buffer.size());
+}
+
+void CIfoReader::ReportError(const std::string& text) {
+    messages_.push_back(fileName_ + " : " + text);
+}
+
+void CIfoReader::Parse(const std::string& path, CTitleSet& target, VideoAttributeField field) {
+    target_ = &target;
+    kind_ = IfoKind::None;
+    fileName_ = BaseName(path);
+
+    file_ = files_.OpenRead(path);
+    if (!file_) {
+        ReportError("file open error");
+    } else if (LoadTable(0, IfoTable::Mat) == kLoaded) {
+        const ByteView mat = Table(IfoTable::Mat);
+        if (std::memcmp(mat.data(), "DVDVIDEO-VTS", 12) == 0) {
+            kind_ = IfoKind::Vts;
+            const std::pair<IfoTable, std::uint32_t> pointers[] = {
+                {IfoTable::Pgci, 0x0CC},
+                {IfoTable::Tmapti, 0x0D4},
+                {IfoTable::TitleCellAddr, 0x0E0},
+                {IfoTable::TitleVobuAddrMap, 0x0E4},
+            };
+            for (const auto& [table, at] : pointers) LoadTable(ReadBE32(mat.data() + at), table);
+        } else if (std::memcmp(mat.data(), "DVDVIDEO-VMG", 12) == 0) {
+            kind_ = IfoKind::Vmg;
+        } else {
+            ReportError("IFO Hdr error");
+        }
+        file_->Close();
+        file_.reset();
+    }
+
+    if (Holds(IfoTable::Mat)) DecodeVideoAttributes(field);
+    if (Holds(IfoTable::Tmapti)) CheckTableEnd(IfoTable::Tmapti, 4);
+    if (Holds(IfoTable::Pgci)) DecodeProgramChains();
+    if (Holds(IfoTable::TitleCellAddr)) DecodeCellAddresses();
+    if (Holds(IfoTable::TitleVobuAddrMap)) CheckTableEnd(IfoTable::TitleVobuAddrMap, 0);
+}
+
+int CIfoReader::LoadTable(std::uint32_t sector, IfoTable table) {
+    const std::uint32_t offset = sector * kSectorSize;  // 32-bit, as the MAT's pointers are
+    const std::uint64_t fileLength = file_->GetLength();
+    if (fileLength <= offset || (offset == 0 && table != IfoTable::Mat)) {
+        ReportError(Format("null record entry in %s", TableName(table)));
+        return kNoTable;
+    }
+    const std::uint64_t remaining = fileLength - offset;
+
+    std::vector<std::uint8_t> buffer;
+    if (!AllocateZeroed(buffer, kSectorSize)) return kNoMemory;
+    file_->Seek(offset);
+    std::size_t bytesRead = file_->Read(buffer.data(), kSectorSize);
+
+    std::uint64_t length = kSectorSize;
+    if (table == IfoTable::TitleVobuAddrMap) length = std::uint64_t{ReadBE32(buffer.data())} + 1;
+    else if (table != IfoTable::Mat) length = std::uint64_t{ReadBE32(buffer.data() + 4)} + 1;
+    length = std::min(length, remaining);
+
+    if (length > kSectorSize) {
+        buffer.clear();
+        buffer.shrink_to_fit();
+        if (!AllocateZeroed(buffer, length)) return kNoMemoryWhole;
+        file_->Seek(offset);
+        bytesRead = file_->Read(buffer.data(), static_cast<std::size_t>(length));
+    }
+
+    TableSlot& slot = Slot(table);
+    slot.buffer = std::move(buffer);
+    slot.length = static_cast<std::uint32_t>(length);
+
+    if (bytesRead < length) {
+        ReportError(Format("Eof error record %s (%d/%d)", TableName(table),
+                           static_cast<int>(slot.length), static_cast<int>(bytesRead)));
+        return kShortRead;
+    }
+    return kLoaded;
+}
+
+std::uint32_t CIfoReader::CheckEndAddress(IfoTable table, std::uint32_t endAddress) {
+    const std::uint32_t held = HeldLength(table);
+    if (endAddress >= held) {
+        ReportError(Format("Length error in %s", TableName(table)));
+        return held - 1;
+    }
+    return endAddress;
+}
+
+void CIfoReader::CheckTableEnd(IfoTable table, std::uint64_t endAddressOffset) {
+    std::uint32_t end = 0;
+    Table(table).BE32(endAddressOffset, end);
+    CheckEndAddress(table, end);
+}
+
+std::unique_ptr<VmgInfo> CIfoReader::MakeVmgInfo() const {
+    if (kind_ != IfoKind::Vmg || !Holds(IfoTable::Mat)) return nullptr;
+    const ByteView mat = Table(IfoTable::Mat);
+    auto info = std::make_unique<VmgInfo>();
+    mat.U8(0x023, info->regionMask);
+    mat.BE16(0x026, info->volumeCount);
+    mat.BE16(0x028, info->volumeNumber);
+    return info;
+}
+
+void CIfoReader::DecodeVideoAttributes(VideoAttributeField field) {
+    const ByteView mat = Table(IfoTable::Mat);
+    std::uint8_t a = 0, b = 0;
+    mat.U8(static_cast<std::uint16_t>(field), a);
+    mat.U8(static_cast<std::uint16_t>(field) + 1u, b);
+
+    // Codes the standard reserves get the empty text.
+    static const char* const kCompression[] = {"MPEG 1", "MPEG 2", "", ""};
+    static const char* const kTvSystem[] = {"NTSC", "PAL", "", ""};
+    static const char* const kAspect[] = {"4:3", "reserved1", "reserved2", "16:9"};
+    static const char* const kResolution[2][8] = {
+        {"720x480", "704x480", "352x480", "352x240", "", "", "", ""},
+        {"720x576", "704x576", "352x576", "352x288", "", "", "", ""},
+    };
+
+    const unsigned t = (a >> 4) & 3u;
+    const unsigned r = (b >> 3) & 7u;
+    CVideoStream& video = target_->video;
+    video.compression = kCompression[(a >> 6) & 3u];
+    video.tvSystem = kTvSystem[t];
+    video.aspectRatio = kAspect[(a >> 2) & 3u];
+    video.panScan = (a & 0x02) ? "no" : "yes";
+    video.resolution = t < 2 ? kResolution[t][r] : "";
+    video.letterbox = (b & 0x04) == 0 ? "no" : ((a & 0x01) ? "not auto" : "auto");
+    video.source = t == 1 ? ((b & 0x01) ? "film" : "camera") : "";
+}
+
+void CIfoReader::DecodeProgramChains() {
+    if (!target_->pgcList) return;
+    const ByteView pgci = Table(IfoTable::Pgci);
+    std::uint16_t count = 0;
+    pgci.BE16(0, count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t offset = 0;
+        if (!pgci.BE32(8 + 8 * std::uint64_t{i} + 4, offset)) break;
+        DecodeProgramChain(pgci, offset);
+    }
+}
+
+void CIfoReader::DecodeProgramChain(const ByteView& pgci, std::uint32_t offset) {
+    const ByteView pgc = pgci.Sub(offset, pgci.size() - std::min<std::uint64_t>(offset, pgci.size()));
+    if (!pgc.Has(0, kPgcHeaderEnd)) return;
+
+    auto chain = std::make_unique<CPgc>();
+    std::uint8_t programs = 0, cellCount = 0;
+    pgc.U8(0x002, programs);
+    pgc.U8(0x003, cellCount);
+    std::uint16_t mapAt = 0, playbackAt = 0, positionAt = 0;
+    pgc.BE16(0x0E6, mapAt);
+    pgc.BE16(0x0E8, playbackAt);
+    pgc.BE16(0x0EA, positionAt);
+
+    for (std::uint32_t p = 0; p < programs; ++p) {
+        std::uint8_t entry = 0;
+        if (!pgc.U8(std::uint64_t{mapAt} + p, entry)) break;
+        chain->programMap.push_back(entry);
+    }
+    chain->programCount = static_cast<std::uint8_t>(chain->programMap.size());
+
+    std::uint16_t previousVob = 0, previousCell = 0;
+    for (std::uint32_t k = 0; k < cellCount; ++k) {
+        const ByteView playback = pgc.Sub(std::uint64_t{playbackAt} + 24 * k, 24);
+        const ByteView position = pgc.Sub(std::uint64_t{positionAt} + 4 * k, 4);
+        if (!playback.size() || !position.size()) break;
+
+        std::uint16_t vob = ReadBE16(position.data());
+        if (vob == 0) vob = static_cast<std::uint16_t>(previousVob + 1);
+        std::uint16_t cellId = position.data()[3];
+        if (cellId == 0) cellId = static_cast<std::uint16_t>(previousCell + 1);
+        previousVob = vob;
+        previousCell = cellId;
+
+        auto cell = std::make_unique<CCell>(static_cast<std::int32_t>(k));
+        cell->category = playback.data()[0];
+        cell->vobId = vob;
+        cell->cellId = cellId;
+        cell->SetExtent(ReadBE32(playback.data() + 8), ReadBE32(playback.data() + 20));
+        cell->duration = BcdTimeToSeconds(playback.data() + 4);
+        chain->cells.push_back(std::move(cell));
+    }
+    target_->pgcList->chains.push_back(std::move(chain));
+}
+
+void CIfoReader::DecodeCellAddresses() {
+    if (!target_->pgcList) return;
+    const ByteView table = Table(IfoTable::TitleCellAddr);
+    std::uint32_t end = 0;
+    table.BE32(4, end);
+    end = CheckEndAddress(IfoTable::TitleCellAddr, end);
+    if (end < 7) return;  // too short for a single entry
+    const std::uint32_t count = (end - 7) / 12;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const ByteView entry = table.Sub(8 + 12 * std::uint64_t{k}, 12);
+        if (!entry.size()) break;
+        auto cell = std::make_unique<CCell>(static_cast<std::int32_t>(k));
+        cell->vobId = ReadBE16(entry.data());
+        cell->cellId = entry.data()[2];
+        cell->SetExtent(ReadBE32(entry.data() + 4), ReadBE32(entry.data() + 8));
+        target_->pgcList->cellAddresses.push_back(std::move(cell));
+    }
+}
+
+}  // namespace zentavo

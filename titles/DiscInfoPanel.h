@@ -1,0 +1,29 @@
+// The disc facts of the main movie: the selected title set's video and the disc's volume
+// numbering and regions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Movie.h"
+
+namespace zentavo {
+
+class CDvdDisc;
+
+class CDiscInfoPanel {
+public:
+    explicit CDiscInfoPanel(IMovieVariables& movie) : movie_(movie) {}
+
+    void UpdateDiscInfo(const CDvdDisc& disc);
+    void ClearDiscInfo();
+
+private:
+    IMovieVariables& movie_;
+};
+
+std::string VolumeText(std::uint16_t volumeNumber, std::uint16_t volumeCount);
+// Regions the disc may be played in: a clear bit i of the mask allows region i + 1.
+std::string RegionText(std::uint8_t mask);
+
+}  // namespace zentavo

@@ -1,0 +1,102 @@
+// discinfo PATH: loads a DVD-Video folder the way the ripping program does and prints its
+// catalogue as one JSON object.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "disc/DvdDisc.h"
+#include "platform/DriveNamespace.h"
+#include "platform/MemoryViews.h"
+#include "platform/NativeFileSystem.h"
+#include "titles/Catalogue.h"
+#include "titles/DiscInfoPanel.h"
+#include "tools/discinfo/DiscInfoReport.h"
+
+using namespace zentavo;
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Fold(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The folder that plays the drive's root: PATH itself when it holds VIDEO_TS, its parent
+// when PATH is the VIDEO_TS folder.
+std::string DriveRootFor(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const DriveNamespace probe("", {}, {{'D', path}});
+    const NativeFileSystem files(probe);
+    if (files.Resolve("D:\\VIDEO_TS")) return path;
+    const auto slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (Fold(base) == "video_ts") {
+        if (slash == 0) return "/";
+        if (slash != std::string::npos) return path.substr(0, slash);
+        return ".";
+    }
+    return path;
+}
+
+std::string Absolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char* cwd = ::getcwd(nullptr, 0);
+    std::string out = cwd ? std::string(cwd) + "/" + path : path;
+    std::free(cwd);
+    return out;
+}
+
+// Answers every message itself and remembers whether the folder was rejected.
+class AnsweringMessageBox final : public IMessageBox {
+public:
+    MessageAnswer Show(const std::string& text, const std::string&, MessageButtons,
+                       MessageIcon) override {
+        if (text == "Invalid directory !") invalidDirectory = true;
+        return MessageAnswer::Cancel;
+    }
+    bool invalidDirectory = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: discinfo PATH (a folder that holds VIDEO_TS, or VIDEO_TS itself)\n";
+        return 2;
+    }
+    const std::string path = argv[1];
+    if (!IsFolder(path)) {
+        std::cerr << "discinfo: not a folder: " << path << "\n";
+        return 2;
+    }
+
+    // Only the virtual drive matters here, so the machine's mounts are not consulted.
+    const char* home = std::getenv("HOME");
+    DriveNamespace drives(home ? home : "", {}, {{'D', DriveRootFor(Absolute(path))}});
+    NativeFileSystem files(drives);
+    MemoryTreeView tree;
+    MemoryListView list;
+    MemoryMovieVariables movie;
+    AnsweringMessageBox messages;
+    CDiscInfoPanel panel(movie);
+    CCatalogue catalogue(tree, list, panel);
+    CDvdDisc disc(files, drives, messages, catalogue, "discinfo");
+    catalogue.Connect(disc);
+
+    panel.ClearDiscInfo();
+    disc.LoadFolder("D:\\VIDEO_TS");
+
+    DiscInfoOutcome outcome;
+    outcome.invalidDirectory = messages.invalidDirectory;
+    outcome.treeFilled = !messages.invalidDirectory;
+    std::cout << DiscInfoJson(disc, list, movie, outcome) << "\n";
+    return 0;
+}
