@@ -1,6 +1,8 @@
 // Drive discovery and the load sequence that rebuilds the title model from a disc folder.
 #include "disc/DvdDisc.h"
 
+#include <optional>
+
 #include "disc/DiscPaths.h"
 #include "titles/Catalogue.h"
 
@@ -55,11 +57,15 @@ bool CDvdDisc::LoadDisc(char letter, bool quiet) {
 
 void CDvdDisc::LoadFolder(const std::string& path) {
     Clear();
+    // Reading looks at the same few folders hundreds of times; they do not change meanwhile.
+    std::optional<FileScan> scan(std::in_place, files_);
 
     std::string folder = path;
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    if (folder.size() == 2 && folder[1] == ':') discFolder_ = folder + "\\VIDEO_TS";
-    else discFolder_ = path;
+    if (folder.size() == 2 && folder[1] == ':')
+        discFolder_ = folder + "\\VIDEO_TS";
+    else
+        discFolder_ = path;
 
     {
         CTitleSet vmg(files_, messages_);  // its video texts are not kept
@@ -69,6 +75,7 @@ void CDvdDisc::LoadFolder(const std::string& path) {
     }
 
     EnumerateTitleSets();
+    scan.reset();
 
     if (!catalogue_.FillTitleTree(*this)) {
         catalogue_.OnSelectionChanged(*this);

@@ -33,7 +33,10 @@ struct VmgInfo {
 };
 
 class CPgc {
-public:
+  public:
+    CPgc() = default;
+    CPgc(CPgc&&) = default;
+    CPgc& operator=(CPgc&&) = default;
     virtual ~CPgc() = default;
     std::uint8_t programCount = 0;
     std::vector<std::uint8_t> programMap;  // 1-based entry cell of each program
@@ -43,17 +46,23 @@ public:
 
 // Building material of one title set's load: its program chains and cell address entries.
 class CPgcList {
-public:
+  public:
     virtual ~CPgcList() = default;
     std::vector<std::unique_ptr<CPgc>> chains;
     std::vector<std::unique_ptr<CCell>> cellAddresses;
 };
 
 // Results of LoadTable.
-enum LoadResult : int { kLoaded = 0, kNoTable = 1, kNoMemory = 2, kNoMemoryWhole = 3, kShortRead = 4 };
+enum LoadResult : int {
+    kLoaded = 0,
+    kNoTable = 1,
+    kNoMemory = 2,
+    kNoMemoryWhole = 3,
+    kShortRead = 4
+};
 
 class CIfoReader {
-public:
+  public:
     CIfoReader(IFileSystem& files, MessageList& messages) : files_(files), messages_(messages) {}
     virtual ~CIfoReader();
     CIfoReader(const CIfoReader&) = delete;
@@ -79,7 +88,7 @@ public:
 
     static const char* TableName(IfoTable table);
 
-private:
+  private:
     struct TableSlot {
         std::vector<std::uint8_t> buffer;
         std::uint32_t length = 0;

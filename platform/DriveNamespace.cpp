@@ -8,9 +8,13 @@ namespace zentavo {
 
 namespace {
 
-char UpperLetter(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char UpperLetter(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool IsLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 
 std::string Upper(std::string text) {
     for (char& c : text) c = UpperLetter(c);
@@ -104,8 +108,8 @@ DriveNamespace::DriveNamespace(const std::string& home, const std::vector<Mounte
     }
 }
 
-const MountedVolume* DriveNamespace::VolumeHolding(const std::string& nativePath,
-                                                   const std::vector<MountedVolume>& volumes) const {
+const MountedVolume* DriveNamespace::VolumeHolding(
+    const std::string& nativePath, const std::vector<MountedVolume>& volumes) const {
     const MountedVolume* best = nullptr;
     for (const MountedVolume& v : volumes) {
         const std::string root = TrimSlashes(v.root);
@@ -144,6 +148,7 @@ std::optional<std::string> DriveNamespace::ToNative(const std::string& letterPat
     std::string rest = letterPath.substr(2);
     std::replace(rest.begin(), rest.end(), '\\', '/');
     while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+    while (!rest.empty() && rest.back() == '/') rest.pop_back();
     if (rest.empty()) return d->folder;
     return d->folder == "/" ? "/" + rest : d->folder + "/" + rest;
 }

@@ -13,7 +13,7 @@ namespace zentavo {
 // One file opened for reading. Seek and Read failures at the platform level show up as short
 // reads; callers never see an exception.
 class IFile {
-public:
+  public:
     virtual ~IFile() = default;
     virtual std::uint64_t GetLength() = 0;
     virtual bool Seek(std::uint64_t offset) = 0;
@@ -29,7 +29,7 @@ struct FoundFile {
 };
 
 class IFileSystem {
-public:
+  public:
     virtual ~IFileSystem() = default;
     // First entry, in name order, matching a path whose components may hold '*' and '?'.
     // Every component is matched without regard to case.
@@ -37,6 +37,23 @@ public:
     // Opens an existing file for reading (name matched without regard to case); null on failure.
     virtual std::unique_ptr<IFile> OpenRead(const std::string& path) = 0;
     virtual bool Exists(const std::string& path) { return FindFirst(path).has_value(); }
+
+    // Between BeginScan and EndScan the caller reads a disc and takes its folders to stay as
+    // they are, so an implementation may reuse what it learnt of them. Scans may nest.
+    virtual void BeginScan() {}
+    virtual void EndScan() {}
+};
+
+// Holds a scan open for the length of a scope.
+class FileScan {
+  public:
+    explicit FileScan(IFileSystem& files) : files_(files) { files_.BeginScan(); }
+    ~FileScan() { files_.EndScan(); }
+    FileScan(const FileScan&) = delete;
+    FileScan& operator=(const FileScan&) = delete;
+
+  private:
+    IFileSystem& files_;
 };
 
 }  // namespace zentavo

@@ -14,7 +14,9 @@ namespace zentavo {
 
 namespace {
 
-char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 std::string FoldText(const std::string& text) {
     std::string out = text;
@@ -34,8 +36,10 @@ std::vector<std::string> SplitComponents(const std::string& rest) {
         current.clear();
     };
     for (char c : rest) {
-        if (c == '\\' || c == '/') flush();
-        else current.push_back(c);
+        if (c == '\\' || c == '/')
+            flush();
+        else
+            current.push_back(c);
     }
     flush();
     return parts;
@@ -45,10 +49,7 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-struct Entry {
-    std::string name;
-    std::string folded;
-};
+using Entry = NativeFileSystem::Entry;
 
 // Entries of a folder in name order (case folded first, stored spelling second).
 std::vector<Entry> ListFolder(const std::string& folder) {
@@ -72,23 +73,8 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Depth-first walk in name order; the first full match wins.
-std::optional<std::string> ResolveFrom(const std::string& folder,
-                                       const std::vector<std::string>& parts, std::size_t index) {
-    if (index == parts.size()) return folder;
-    const std::string& part = parts[index];
-    const bool last = index + 1 == parts.size();
-    for (const Entry& e : ListFolder(folder)) {
-        if (!WildcardMatch(part, e.name)) continue;
-        const std::string path = Join(folder, e.name);
-        if (!last && !IsFolder(path)) continue;
-        if (auto found = ResolveFrom(path, parts, index + 1)) return found;
-    }
-    return std::nullopt;
-}
-
 class NativeFile final : public IFile {
-public:
+  public:
     explicit NativeFile(int fd) : fd_(fd) {}
     ~NativeFile() override { Close(); }
     std::uint64_t GetLength() override {
@@ -116,7 +102,7 @@ public:
         fd_ = -1;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -142,6 +128,37 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
+}
+
+void NativeFileSystem::EndScan() {
+    if (scanDepth_ > 0 && --scanDepth_ == 0) listings_.clear();
+}
+
+NativeFileSystem::Listing NativeFileSystem::ListingOf(const std::string& folder) const {
+    if (scanDepth_ == 0) return std::make_shared<const std::vector<Entry>>(ListFolder(folder));
+    auto it = listings_.find(folder);
+    if (it == listings_.end())
+        it = listings_
+                 .emplace(folder, std::make_shared<const std::vector<Entry>>(ListFolder(folder)))
+                 .first;
+    return it->second;
+}
+
+// Depth-first walk in name order; the first full match wins.
+std::optional<std::string> NativeFileSystem::ResolveFrom(const std::string& folder,
+                                                         const std::vector<std::string>& parts,
+                                                         std::size_t index) const {
+    if (index == parts.size()) return folder;
+    const std::string& part = parts[index];
+    const bool last = index + 1 == parts.size();
+    const Listing entries = ListingOf(folder);
+    for (const Entry& e : *entries) {
+        if (!WildcardMatch(part, e.name)) continue;
+        const std::string path = Join(folder, e.name);
+        if (!last && !IsFolder(path)) continue;
+        if (auto found = ResolveFrom(path, parts, index + 1)) return found;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> NativeFileSystem::Resolve(const std::string& pattern) const {

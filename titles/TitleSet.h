@@ -15,7 +15,7 @@
 namespace zentavo {
 
 class CChapter {
-public:
+  public:
     explicit CChapter(std::int32_t index) : index(index) {}
     std::string Label() const;
 
@@ -24,7 +24,7 @@ public:
 };
 
 class CAngle {
-public:
+  public:
     explicit CAngle(std::int32_t index) : index(index) {}
     std::string Label() const;
 
@@ -35,7 +35,7 @@ public:
 };
 
 class CChainEntry {
-public:
+  public:
     explicit CChainEntry(std::int32_t number) : number(number) {}
     std::string Label() const;
 
@@ -44,7 +44,10 @@ public:
 };
 
 class CVideoStream {
-public:
+  public:
+    CVideoStream() = default;
+    CVideoStream(CVideoStream&&) = default;
+    CVideoStream& operator=(CVideoStream&&) = default;
     virtual ~CVideoStream() = default;
     std::string compression;
     std::string tvSystem;
@@ -57,7 +60,7 @@ public:
 };
 
 class CTitleSet {
-public:
+  public:
     CTitleSet(IFileSystem& files, MessageList& messages) : files_(files), messages_(messages) {}
 
     // VOB scan, IFO read, angle tagging and chain building.
@@ -72,7 +75,7 @@ public:
     // Present only while the title set loads: what the reader delivers to build from.
     std::unique_ptr<CPgcList> pgcList;
 
-private:
+  private:
     void BuildChains();
     void BuildChapter(const CPgc& pgc, CChapter& chapter, std::uint8_t angle,
                       std::uint32_t& lastEnd);

@@ -32,25 +32,32 @@ std::string Fold(std::string s) {
 }
 
 class MemoryFile final : public IFile {
-public:
-    explicit MemoryFile(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  public:
+    MemoryFile(std::vector<std::uint8_t> bytes, std::size_t limit, std::shared_ptr<int> calls)
+        : bytes_(std::move(bytes)), limit_(limit), calls_(std::move(calls)) {}
     std::uint64_t GetLength() override { return bytes_.size(); }
     bool Seek(std::uint64_t offset) override {
         pos_ = offset;
         return true;
     }
     std::size_t Read(void* buffer, std::size_t size) override {
+        ++*calls_;
         if (pos_ >= bytes_.size()) return 0;
-        const std::size_t n = std::min<std::uint64_t>(size, bytes_.size() - pos_);
+        std::size_t n = std::min<std::uint64_t>(size, bytes_.size() - pos_);
+        n = std::min(n, limit_ - std::min(limit_, delivered_));
         std::memcpy(buffer, bytes_.data() + pos_, n);
         pos_ += n;
+        delivered_ += n;
         return n;
     }
     void Close() override {}
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
+    std::size_t limit_;
+    std::shared_ptr<int> calls_;
     std::uint64_t pos_ = 0;
+    std::size_t delivered_ = 0;
 };
 
 }  // namespace
@@ -68,7 +75,13 @@ void FakeFileSystem::AddFile(const std::string& path, std::uint64_t size) {
     files_[path] = std::move(f);
 }
 
-void FakeFileSystem::Remove(const std::string& path) { files_.erase(path); }
+void FakeFileSystem::Remove(const std::string& path) {
+    files_.erase(path);
+}
+
+void FakeFileSystem::SetReadLimit(const std::string& path, std::size_t limit) {
+    files_[path].readLimit = limit;
+}
 
 std::optional<FoundFile> FakeFileSystem::FindFirst(const std::string& pattern) {
     searches_.push_back(pattern);
@@ -95,13 +108,14 @@ std::optional<FoundFile> FakeFileSystem::FindFirst(const std::string& pattern) {
 
 std::unique_ptr<IFile> FakeFileSystem::OpenRead(const std::string& path) {
     for (const auto& [p, file] : files_)
-        if (Fold(p) == Fold(path)) return std::make_unique<MemoryFile>(file.bytes);
+        if (Fold(p) == Fold(path))
+            return std::make_unique<MemoryFile>(file.bytes, file.readLimit, readCalls_);
     return nullptr;
 }
 
 void FakeDrives::Add(char letter, const std::string& fileSystemName, const std::string& label) {
     drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = {fileSystemName,
-                                                                                 label};
+                                                                                    label};
 }
 
 std::uint32_t FakeDrives::GetLogicalDrives() {

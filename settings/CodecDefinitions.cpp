@@ -1,0 +1,117 @@
+// Private-profile reading of codecs.ini and the splitting of its bar-separated codec lists.
+#include "settings/CodecDefinitions.h"
+
+#include <array>
+
+#include "settings/ChoiceTables.h"
+#include "settings/SettingsText.h"
+
+namespace zentavo {
+
+namespace {
+
+// codecs.ini is a few hundred bytes; a stray huge file at that path must not fill the memory.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+std::string_view Trim(std::string_view s) {
+    constexpr std::string_view kSpace = " \t\r\v\f";
+    const auto first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(kSpace);
+    return s.substr(first, last - first + 1);
+}
+
+// A value wholly enclosed in matching single or double quotes is read without them, as the
+// platform's profile reader has always done.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+}  // namespace
+
+CCodecDefinitions CCodecDefinitions::Parse(std::string_view text) {
+    CCodecDefinitions result;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    Section* current = nullptr;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == ';') continue;
+        if (line.front() == '[') {
+            // A header without its closing bracket still opens a section, so the keys below it
+            // never leak into the section before.
+            const std::string_view name = line.substr(1, line.find(']', 1) - 1);
+            result.sections_.push_back(Section{std::string(Trim(name)), {}});
+            current = &result.sections_.back();
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (current == nullptr || equals == std::string_view::npos) continue;
+        const std::string_view key = Trim(line.substr(0, equals));
+        if (key.empty()) continue;
+        current->entries.push_back(
+            Entry{std::string(key), std::string(Unquote(Trim(line.substr(equals + 1))))});
+    }
+    return result;
+}
+
+CCodecDefinitions CCodecDefinitions::Load(IFileSystem& fileSystem, const std::string& path) {
+    std::unique_ptr<IFile> file = fileSystem.OpenRead(path);
+    if (!file) return {};
+    std::string text;
+    std::array<char, 4096> chunk;
+    while (text.size() < kMaxFileBytes) {
+        const std::size_t n = file->Read(chunk.data(), chunk.size());
+        if (n == 0) break;
+        text.append(chunk.data(), n);
+    }
+    file->Close();
+    if (text.size() > kMaxFileBytes) text.resize(kMaxFileBytes);
+    return Parse(text);
+}
+
+std::string CCodecDefinitions::GetValue(std::string_view section, std::string_view key) const {
+    for (const Section& s : sections_) {
+        if (!EqualsNoCase(s.name, section)) continue;
+        for (const Entry& e : s.entries) {
+            if (EqualsNoCase(e.key, key)) return e.value.substr(0, kMaxCodecValueLength);
+        }
+        return {};
+    }
+    return {};
+}
+
+ContainerCodecs CCodecDefinitions::ReadContainer(std::int32_t videoMethod) const {
+    ContainerCodecs codecs;
+    const ContainerEntry* container = FindContainer(videoMethod);
+    if (container == nullptr) return codecs;
+    codecs.videoValue = GetValue(container->displayName, kVideoCodecKey);
+    codecs.audioValue = GetValue(container->displayName, kAudioCodecKey);
+    codecs.videoCodecs = SplitCodecList(codecs.videoValue);
+    codecs.audioCodecs = SplitCodecList(codecs.audioValue);
+    return codecs;
+}
+
+std::vector<std::string> SplitCodecList(std::string_view value) {
+    std::vector<std::string> list;
+    while (!value.empty()) {
+        const auto bar = value.find('|');
+        list.emplace_back(value.substr(0, bar));
+        value.remove_prefix(bar == std::string_view::npos ? value.size() : bar + 1);
+    }
+    return list;
+}
+
+std::optional<std::string> CodecAt(const std::vector<std::string>& list,
+                                   std::string_view indexText) {
+    const std::size_t index = IndexFromText(indexText);
+    if (index >= list.size() || list[index].empty()) return std::nullopt;
+    return AsciiLower(list[index]);
+}
+
+}  // namespace zentavo

@@ -1,0 +1,29 @@
+# Real DVD-Video sample discs made by tools/make-sample-disc (ffmpeg + dvdauthor) into the build
+# folder, where they stay cached: they are made again only when the script changes.
+set(ZENTAVO_SAMPLE_DISC_DIR ${CMAKE_BINARY_DIR}/discs CACHE INTERNAL
+  "Folder that holds the generated sample discs, one sub-folder per disc")
+
+set(_zentavo_disc_script ${CMAKE_CURRENT_LIST_DIR}/make-sample-disc)
+
+# _zentavo_sample_disc_command(<stamp> <disc>...): one command that makes the named discs; its
+# outputs are the stamp file and the video manager file of each disc.
+function(_zentavo_sample_disc_command stamp)
+  set(outputs ${ZENTAVO_SAMPLE_DISC_DIR}/${stamp})
+  foreach(disc ${ARGN})
+    list(APPEND outputs ${ZENTAVO_SAMPLE_DISC_DIR}/${disc}/VIDEO_TS/VIDEO_TS.IFO)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${_zentavo_disc_script} ${ZENTAVO_SAMPLE_DISC_DIR} ${ARGN}
+    COMMAND ${CMAKE_COMMAND} -E touch ${ZENTAVO_SAMPLE_DISC_DIR}/${stamp}
+    DEPENDS ${_zentavo_disc_script}
+    COMMENT "Making sample discs: ${ARGN}"
+    VERBATIM)
+endfunction()
+
+_zentavo_sample_disc_command(sample_discs.stamp ntsc pal)
+add_custom_target(sample_discs ALL DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/sample_discs.stamp)
+
+# The benchmark's disc (99 title sets) is made only when the benchmark asks for it.
+_zentavo_sample_disc_command(large_sample_disc.stamp large)
+add_custom_target(large_sample_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/large_sample_disc.stamp)
