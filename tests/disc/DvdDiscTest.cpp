@@ -3,6 +3,7 @@
 
 #include "disc/DvdDisc.h"
 #include "platform/MemoryViews.h"
+#include "tests/support/DiscHarness.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/FakeMessageBox.h"
 #include "tests/support/IfoBuilder.h"
@@ -15,10 +16,8 @@ constexpr const char* kNotFound =
     "DVD not found !. or There is no Video DVD present.\n Try select Correct DVD drive from load "
     "button.";
 
-class DvdDiscTest : public ::testing::Test {
+class DvdDiscTest : public ::testing::Test, public test::DiscHarness {
   public:
-    DvdDiscTest() { catalogue.Connect(disc); }
-
     // A small but complete disc on a drive.
     void PutDisc(char letter, const std::string& fileSystem = "UDF") {
         drives.Add(letter, fileSystem);
@@ -29,16 +28,6 @@ class DvdDiscTest : public ::testing::Test {
         files.AddFile(folder + "VTS_01_0.IFO", ifo.Build());
         files.AddFile(folder + "VTS_01_1.VOB", std::uint64_t{4096});
     }
-
-    test::FakeFileSystem files;
-    test::FakeDrives drives;
-    test::FakeMessageBox box;
-    MemoryTreeView tree;
-    MemoryListView list;
-    MemoryMovieVariables movie;
-    CDiscInfoPanel panel{movie};
-    CCatalogue catalogue{tree, list, panel};
-    CDvdDisc disc{files, drives, box, catalogue, "Ripper"};
 };
 
 TEST_F(DvdDiscTest, TheScanStartsAtDAndTakesTheFirstDisc) {

@@ -3,6 +3,7 @@
 
 #include "disc/DvdDisc.h"
 #include "platform/MemoryViews.h"
+#include "tests/support/DiscHarness.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/FakeMessageBox.h"
 #include "tests/support/IfoBuilder.h"
@@ -13,10 +14,8 @@ namespace {
 
 using test::VtsIfo;
 
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public ::testing::Test, public test::DiscHarness {
   protected:
-    CatalogueTest() { catalogue.Connect(disc); }
-
     void AddTitleSet(int n, VtsIfo ifo) {
         files.AddFile(Format("E:\\VIDEO_TS\\VTS_%02d_0.IFO", n), ifo.Build());
         files.AddFile(Format("E:\\VIDEO_TS\\VTS_%02d_1.VOB", n), std::uint64_t{2} << 20);
@@ -36,16 +35,6 @@ class CatalogueTest : public ::testing::Test {
         return out;
     }
     std::string Var(const std::string& name) { return movie.GetVariable(name); }
-
-    test::FakeFileSystem files;
-    test::FakeDrives drives;
-    test::FakeMessageBox box;
-    MemoryTreeView tree;
-    MemoryListView list;
-    MemoryMovieVariables movie;
-    CDiscInfoPanel panel{movie};
-    CCatalogue catalogue{tree, list, panel};
-    CDvdDisc disc{files, drives, box, catalogue, "Ripper"};
 };
 
 VtsIfo Plain(std::vector<std::uint8_t> map, int cells, std::uint32_t sectors,

@@ -126,22 +126,29 @@ TEST_F(TitleSetTest, AProgramMapBeyondTheCellsIsCut) {
                                                     "vts_01_0.ifo : earlier line"}));
 }
 
-TEST_F(TitleSetTest, AnglesTakeTheirOwnCellsOfABlock) {
+// One chain of one chapter whose cells have the given block modes (bits 7-6), each cell in an
+// extent of its own.
+VtsIfo BlockChain(std::initializer_list<std::uint8_t> modes) {
     VtsIfo ifo;
     PgcSpec pgc;
     pgc.programMap = {1};
-    const std::uint8_t modes[] = {0, 1, 2, 3, 0};
-    for (std::uint8_t k = 0; k < 5; ++k) {
+    std::uint8_t k = 0;
+    for (std::uint8_t mode : modes) {
         CellSpec c;
-        c.category = static_cast<std::uint8_t>(modes[k] << 6);
+        c.category = static_cast<std::uint8_t>(mode << 6);
         c.cellId = static_cast<std::uint8_t>(k + 1);
         c.first = k * 100u;
         c.last = k * 100u + 9;
         pgc.cells.push_back(c);
         ifo.addresses.push_back({1, c.cellId, c.first, c.last});
+        ++k;
     }
     ifo.pgcs = {pgc};
-    Load(ifo);
+    return ifo;
+}
+
+TEST_F(TitleSetTest, AnglesTakeTheirOwnCellsOfABlock) {
+    Load(BlockChain({0, 1, 2, 3, 0}));
     const auto& angles = titleSet.video.chainEntries.at(0)->angles;
     ASSERT_EQ(angles.size(), 3u);
     std::vector<int> cells;
@@ -151,21 +158,7 @@ TEST_F(TitleSetTest, AnglesTakeTheirOwnCellsOfABlock) {
 }
 
 TEST_F(TitleSetTest, AnUnfinishedBlockGivesOneAngleWithItsFirstCell) {
-    VtsIfo ifo;
-    PgcSpec pgc;
-    pgc.programMap = {1};
-    const std::uint8_t modes[] = {1, 2, 2};
-    for (std::uint8_t k = 0; k < 3; ++k) {
-        CellSpec c;
-        c.category = static_cast<std::uint8_t>(modes[k] << 6);
-        c.cellId = static_cast<std::uint8_t>(k + 1);
-        c.first = k * 10u;
-        c.last = k * 10u + 9;
-        pgc.cells.push_back(c);
-        ifo.addresses.push_back({1, c.cellId, c.first, c.last});
-    }
-    ifo.pgcs = {pgc};
-    Load(ifo);
+    Load(BlockChain({1, 2, 2}));
     const auto& angles = titleSet.video.chainEntries.at(0)->angles;
     ASSERT_EQ(angles.size(), 1u);
     ASSERT_EQ(angles[0]->chapters.at(0)->pieces.size(), 1u);
