@@ -10,7 +10,7 @@ namespace zentavo {
 
 // A failing engine call; the rip planner catches it around each of its steps.
 class EngineError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -18,7 +18,7 @@ inline constexpr int kAddTargetReplaceAndPlay = 10;
 inline constexpr int kPlaylistEnd = -666;
 
 class IMediaEngine {
-public:
+  public:
     virtual ~IMediaEngine() = default;
     // Starts converting mrl with the given item options (the chain text) at once.
     virtual void addTarget(const std::string& mrl, const std::vector<std::string>& options,
@@ -29,6 +29,9 @@ public:
     virtual float Position() = 0;
     // Whole seconds into the current item; below 0 when nothing is being converted.
     virtual std::int32_t Time() = 0;
+    // The window area (an X11 window id; 0 for none) in which the duplicate form of the chain
+    // shows its picture, from the next addTarget on. Engines that show no picture ignore it.
+    virtual void SetVideoWindow(std::uintptr_t window) { (void)window; }
 };
 
 }  // namespace zentavo

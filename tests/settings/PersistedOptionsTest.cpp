@@ -2,6 +2,8 @@
 // indexes (through codecs.ini for the codecs), and storing the settings movie's choices.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -47,6 +49,13 @@ TEST(PersistedOptions, FirstRunReadsTheDefaults) {
 
     EXPECT_EQ(Load({}), FirstRunProfile());
     EXPECT_TRUE(store.Writes().empty());
+}
+
+TEST(PersistedOptions, FirstRunWithTheShippedCodecFileKeepsTheDefaults) {
+    std::ifstream in(std::string(ZENTAVO_SOURCE_DIR) + "/resources/codecs.ini");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(Load({}, CCodecDefinitions::Parse(text)), FirstRunProfile());
 }
 
 TEST(PersistedOptions, StoredValuesLoadThroughTheirTables) {

@@ -1,0 +1,37 @@
+// Tray lock and tray movement on Linux: the CD-ROM ioctls on the block device behind a letter.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/DriveControl.h"
+#include "platform/DriveNamespace.h"
+
+namespace zentavo {
+
+// The block device that the requests for letter go to: the device of a mounted volume's
+// letter, or defaultDevice for '\0' (when it is not empty). Nothing for a letter without a
+// device of its own (home, root and virtual drives).
+std::optional<std::string> CdromDeviceOf(const DriveNamespace& drives, char letter,
+                                         const std::string& defaultDevice);
+
+// "/dev/cdrom" where that exists, else "/dev/sr0".
+std::string DefaultCdromDevice();
+
+class CdromDriveControl final : public IDriveControl {
+  public:
+    using DriveNamespaceSource = std::function<std::unique_ptr<DriveNamespace>()>;
+    // The letters are looked up anew for every request, so a disc mounted meanwhile is found.
+    explicit CdromDriveControl(DriveNamespaceSource drives);
+    CdromDriveControl();  // the machine's drive namespace
+
+    bool LockMedia(char letter, bool prevent) override;
+    int MoveTray(char letter, bool open) override;
+
+  private:
+    DriveNamespaceSource drives_;
+};
+
+}  // namespace zentavo

@@ -1,0 +1,92 @@
+// Job texts: engine address, output name and stream-output chain.
+#include "rip/ChainText.h"
+
+#include <charconv>
+
+#include "settings/ChoiceTables.h"
+
+namespace zentavo {
+
+namespace {
+
+constexpr std::string_view kNameUnsafe = "<>:\"/\\|?*";
+
+bool IsUnsafeInName(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || kNameUnsafe.find(c) != std::string_view::npos;
+}
+
+// The scale as the settings table spells it; a value from outside the table in its shortest
+// decimal form.
+std::string ScaleText(double scale) {
+    for (std::string_view entry : kScaleEntries)
+        if (TableValue(entry) == scale) return std::string(entry);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, scale);
+    return std::string(buffer, result.ptr);
+}
+
+std::size_t FileNameStart(std::string_view path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+// Position of the dot that starts the file name's extension, or npos.
+std::size_t ExtensionDot(std::string_view path) {
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || dot < FileNameStart(path)) return std::string_view::npos;
+    return dot;
+}
+
+}  // namespace
+
+std::string DrivePart(const std::string& discFolder) {
+    const std::size_t backslash = discFolder.find('\\');
+    return backslash == std::string::npos ? std::string() : discFolder.substr(0, backslash);
+}
+
+std::string DiscMrl(const std::string& discFolder) {
+    return "dvdsimple://" + DrivePart(discFolder);
+}
+
+std::string OutputName(std::string_view volumeLabel, std::int32_t jobNumber) {
+    std::string name(volumeLabel);
+    for (char& c : name)
+        if (IsUnsafeInName(c)) c = '_';
+    const std::size_t first = name.find_first_not_of(". ");
+    if (first == std::string::npos) return "dvdRip_Movie" + std::to_string(jobNumber);
+    const std::size_t last = name.find_last_not_of(". ");
+    return name.substr(first, last - first + 1);
+}
+
+std::string FileExtension(std::string_view path) {
+    const std::size_t dot = ExtensionDot(path);
+    return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
+}
+
+std::string SuggestedNewName(std::string_view outputPath) {
+    return std::string(outputPath.substr(0, ExtensionDot(outputPath))) + "_new" + "_";
+}
+
+std::string ChainText(const CEncodingProfile& profile, const std::string& outputPath,
+                      ChainForm form) {
+    const bool duplicate = form == ChainForm::Duplicate;
+    std::string chain = ":sout=#transcode{vcodec=";
+    chain += profile.video.videoCodec;
+    chain += ",vb=" + std::to_string(profile.video.videoBitrate);
+    chain += ",scale=" + ScaleText(profile.video.scale);
+    chain += ",acodec=" + profile.audio.audioCodec;
+    chain += ",ab=" + std::to_string(profile.audio.audioBitrate);
+    chain += ",channels=" + std::to_string(profile.audio.channels);
+    chain += ",samplerate=" + std::to_string(profile.audio.sampleRate);
+    chain += ",deinterlace}";
+    chain += duplicate ? ":duplicate{dst=display,dst=std{access=file,mux="
+                       : ":standard{access=file,mux=";
+    chain += profile.video.mux;
+    chain += ",url=\"";
+    chain += outputPath;
+    chain += duplicate ? "\"}}" : "\"}";
+    return chain;
+}
+
+}  // namespace zentavo

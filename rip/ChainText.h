@@ -1,0 +1,39 @@
+// The three texts of a job: the engine address of the drive, the output file's name and the
+// stream-output chain built from the encoding profile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "settings/EncodingProfile.h"
+
+namespace zentavo {
+
+enum class ChainForm { Standard, Duplicate };  // Duplicate also shows the picture
+
+// The text of a disc folder before its first backslash ("D:" of "D:\VIDEO_TS"); empty when the
+// folder holds no backslash.
+std::string DrivePart(const std::string& discFolder);
+
+// "dvdsimple://" followed by the drive part.
+std::string DiscMrl(const std::string& discFolder);
+
+// The output file's name, without extension, made from a volume label. The label comes from
+// the disc, so it is made a plain file name: characters no file name may hold on Windows or
+// Linux, control characters and path separators become '_', and leading and trailing dots and
+// spaces are dropped. A label left empty gives "dvdRip_Movie<jobNumber>".
+std::string OutputName(std::string_view volumeLabel, std::int32_t jobNumber);
+
+// The extension of the file name of path with its dot (".mov"), or "" when it has none.
+std::string FileExtension(std::string_view path);
+
+// The name the save dialog suggests instead of an existing file: the path up to its
+// extension's dot, then "_new_".
+std::string SuggestedNewName(std::string_view outputPath);
+
+// ":sout=#transcode{...}" for one job; the output path goes in unchanged, backslashes and all.
+std::string ChainText(const CEncodingProfile& profile, const std::string& outputPath,
+                      ChainForm form);
+
+}  // namespace zentavo

@@ -1,0 +1,147 @@
+// Watching a job: the progress poll, repeated attempts, the Stop command and the end of a rip.
+#include <exception>
+#include <string>
+
+#include "disc/DiscPaths.h"
+#include "disc/DvdDisc.h"
+#include "rip/RipPlanner.h"
+#include "rip/RipTexts.h"
+
+namespace zentavo {
+
+void CRipPlanner::PollProgress() {
+    if (handlerDepth_ > 0) return;
+    const HandlerScope scope(*this);
+    try {
+        const std::int32_t time = io_.engine.Time();
+        const float position = io_.engine.Position();
+        if (position < 0.0f && time < 0) {
+            AttemptEnded();
+        } else if (position > 0.0f && time > 0) {
+            const int percent = static_cast<int>(position * 100);
+            io_.movie.SetVariable(vars::kProgressBar, Format("%d", percent));
+            io_.movie.SetVariable(vars::kProgressText,
+                                  texts::kRipping + Format("%d", percent) + "%");
+            state_.progressSeen = true;
+        }
+    } catch (const std::exception&) {
+        GiveUpJob(Format(texts::kErrorWhileProgress, static_cast<int>(io_.lastError.Code())));
+    }
+}
+
+void CRipPlanner::AttemptEnded() {
+    StopProgressTimer();
+    io_.engine.stop();
+    io_.engine.playlistClear();
+    // The engine also ends an item when its disc goes away; that job is not converted.
+    const bool discPresent = DiscStillPresent();
+    const bool converted = state_.progressSeen && discPresent;
+    state_.progressSeen = false;
+    if (!converted) {
+        AttemptFailed(discPresent);
+        return;
+    }
+    ++state_.convertedCount;
+    ++state_.jobNumber;
+    state_.retryCount = 0;
+    ClearProgress();
+    StartNextJob();
+}
+
+void CRipPlanner::AttemptFailed(bool discPresent) {
+    io_.sleeper.Sleep(200);
+    // Without its disc a repeat cannot succeed, and the engine would empty the file the last
+    // attempt wrote before finding the disc gone: the user is asked at once.
+    if (state_.retryCount < 3 && discPresent) {
+        ++state_.retryCount;
+    } else if (io_.messageBox.Show(texts::kRetryQuestion, texts::kRetryCaption,
+                                   MessageButtons::YesNo,
+                                   MessageIcon::Question) == MessageAnswer::Yes) {
+        state_.retryCount = -1;
+    } else {
+        // Only an empty file is the job's own leftover; anything else may be worth keeping.
+        if (io_.files.FileSize(state_.currentJobTarget) == std::uint64_t{0})
+            io_.files.RemoveFile(state_.currentJobTarget);
+        state_.retryCount = 0;
+        ++state_.jobNumber;
+    }
+    ClearProgress();
+    StartNextJob();
+}
+
+bool CRipPlanner::DiscStillPresent() {
+    const std::string folder = disc_.GetDiscFolder();
+    if (folder.empty()) return true;  // nothing to look at; the engine's word stands
+    return disc_.FindDvdDrive(folder[0]);
+}
+
+void CRipPlanner::StopRip() {
+    const HandlerScope scope(*this);
+    try {
+        io_.engine.stop();
+    } catch (const std::exception&) {
+        // Stopping what may not run: the reset below leaves the engine empty either way.
+    }
+    if (state_.previewEnabled) io_.preview.Hide();
+    io_.movie.SetVariable(vars::kStopButton, "1");
+    if (state_.ripActive) {
+        ++state_.convertedCount;
+        io_.movie.SetVariable(vars::kProgressBar, "100");
+        io_.movie.SetVariable(vars::kProgressText, texts::kStopped);
+        RunAfterRipActions();
+    }
+    ResetRip();
+}
+
+void CRipPlanner::FinishRip() {
+    const HandlerScope scope(*this);
+    io_.movie.SetVariable(vars::kStopButton, "1");
+    if (state_.previewEnabled) io_.preview.Hide();
+    if (state_.jobNumber > 0) {
+        io_.movie.SetVariable(vars::kProgressBar, "100");
+        io_.movie.SetVariable(vars::kProgressText, texts::kCompleted);
+        if (state_.ripActive) RunAfterRipActions();
+    }
+    ResetRip();
+}
+
+void CRipPlanner::ResetRip() {
+    ClearProgress();
+    StopProgressTimer();
+    try {
+        io_.engine.playlistClear();
+    } catch (const std::exception&) {
+        // An engine that cannot clear holds nothing the next job could trip over: addTarget
+        // replaces the playlist.
+    }
+    state_.jobNumber = 0;
+    state_.convertedCount = 0;
+    state_.retryCount = 0;
+    state_.ripActive = false;
+    // Progress belongs to one attempt; a later rip must earn its own.
+    state_.progressSeen = false;
+    targetChosen_ = false;
+    AllowMediaRemoval();
+}
+
+bool CRipPlanner::ShutdownActivity() {
+    StopProgressTimer();
+    state_.jobNumber = -1;
+    state_.jobCount = -1;
+    state_.convertedCount = -1;
+    AllowMediaRemoval();
+    return true;
+}
+
+void CRipPlanner::ClearProgress() {
+    io_.movie.SetVariable(vars::kProgressBar, "0");
+    io_.movie.SetVariable(vars::kProgressText, "");
+}
+
+void CRipPlanner::StopProgressTimer() {
+    if (state_.progressTimer == 0) return;
+    io_.timers.KillTimer(state_.progressTimer);
+    state_.progressTimer = 0;
+}
+
+}  // namespace zentavo

@@ -1,0 +1,34 @@
+// The rip's own texts, exactly as the program has always shown them, and the main movie's
+// variables it writes.
+#pragma once
+
+namespace zentavo {
+
+namespace texts {
+inline constexpr const char* kDvdNotFound = "DVD not found !. or There is no Video DVD present.";
+inline constexpr const char* kAlreadyExist = "File Name:%s \nAlready Exist, overwrite [Yes/No]?";
+inline constexpr const char* kAlreadyExistCaption = "File Already Exist";
+inline constexpr const char* kSaveFilter =
+    "Movie File (*.mpg;*.mpeg;*.mpe)|*.mpg|Windows Media File (*.asf;*.wmv)|*.asf; "
+    "*.wmv|Windows Video File (*.avi)|*.avi|Quick Time File (*.mov)|*.mov|Ogg File "
+    "(*.ogg)|*.ogg|Ipod Supprted File (*.mp4)|*.mp4|All Files (*.*)|*.*||";
+inline constexpr const char* kErrorOccur = "Error Occur %d";
+inline constexpr const char* kErrorInRippingFile = "Error Occur in Ripping File:%s %d";
+inline constexpr const char* kErrorWhileProgress = "Error Occur while Ripping progress: %d";
+inline constexpr const char* kRetryQuestion = "Error in Ripping. \n\tYes:Try Again No:Finish.?";
+inline constexpr const char* kRetryCaption = "Error Ripping";
+inline constexpr const char* kRipping = "Ripping...";
+inline constexpr const char* kCompleted = "Ripping Completed";
+inline constexpr const char* kStopped = "Ripping Completed.";
+inline constexpr const char* kOpenProcessToken = "OpenProcessToken";
+inline constexpr const char* kAdjustTokenPrivileges = "AdjustTokenPrivileges";
+}  // namespace texts
+
+namespace vars {
+inline constexpr const char* kProgressBar = "_root.Progress_mc._xscale";
+inline constexpr const char* kProgressText = "_root.progresstxt";
+inline constexpr const char* kStopButton = "_root.stopBtn";
+inline constexpr const char* kPreview = "_root.preiview";
+}  // namespace vars
+
+}  // namespace zentavo

@@ -1,0 +1,305 @@
+// The one file that speaks to libvlc. Everything in which libvlc 3 differs from the engine the
+// program's texts were made for is settled here: drive letters, the chain's url=, milliseconds,
+// and what the engine reports once an item is over.
+#include "rip/vlc/VLCControl.h"
+
+#include <vlc/vlc.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "platform/linux/NativeOutputFiles.h"
+#include "platform/qt/QtVolumes.h"
+
+namespace zentavo {
+
+namespace {
+
+constexpr std::string_view kDvdScheme = "dvdsimple://";
+constexpr std::string_view kSout = ":sout=";
+constexpr std::string_view kStandardForm = "}:standard{";
+constexpr std::string_view kDuplicateForm = "}:duplicate{dst=display,dst=";
+constexpr std::string_view kUrl = ",url=\"";
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// An MRL's path part: everything but unreserved characters and '/' as %XX, so that '#', '?'
+// and '%' in a folder name stay part of the name.
+std::string PercentEncoded(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
+                           c == '~' || c == '/';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+// VLC's chain parser reads a backslash inside a value as escaping '\', '\'' and '"', and
+// unescapes every value once.
+std::string ChainEscaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == '\'' || c == '"') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+[[noreturn]] void ChainNotUnderstood() {
+    throw EngineError("the chain text is not of the form the engine translates");
+}
+
+bool X11Available() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+           QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+std::string EngineMessage(const char* what) {
+    const char* detail = libvlc_errmsg();
+    return detail ? std::string(what) + ": " + detail : std::string(what);
+}
+
+}  // namespace
+
+std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl) {
+    if (!StartsWith(mrl, kDvdScheme)) return mrl;
+    const std::string drivePart = mrl.substr(kDvdScheme.size());
+    if (drivePart.empty()) return mrl;
+    const DriveNamespace::Drive* drive =
+        drivePart.size() == 2 && drivePart[1] == ':' ? drives.DriveOf(drivePart[0]) : nullptr;
+    // Left as it is, libvlc would read the default drive instead of failing.
+    if (!drive) throw EngineError("no drive for " + mrl);
+    // A UDF mount is read through its folder too: libdvdread finds the device behind a mount
+    // point itself, and a folder needs no access to the device node.
+    return std::string(kDvdScheme) + PercentEncoded(drive->folder);
+}
+
+std::string TranslateOption(const DriveNamespace& drives, const std::string& option) {
+    if (!StartsWith(option, kSout)) return option;
+    // The chain is "...deinterlace}" then the output part, and the output path comes last, so
+    // whatever the path holds lies after every marker searched for here.
+    const std::size_t standard = option.find(kStandardForm);
+    const std::size_t duplicate = option.find(kDuplicateForm);
+    if (standard == std::string::npos && duplicate == std::string::npos) ChainNotUnderstood();
+    const bool isDuplicate = duplicate < standard;
+    const std::size_t form = isDuplicate ? duplicate : standard;
+    const std::string transcode = option.substr(0, form + 1);
+    std::size_t at = form + (isDuplicate ? kDuplicateForm : kStandardForm).size();
+
+    std::string inner;  // the duplicate's file output: "std" or "standard"
+    if (isDuplicate) {
+        const std::size_t brace = option.find('{', at);
+        if (brace == std::string::npos) ChainNotUnderstood();
+        inner = option.substr(at, brace - at);
+        if (inner != "std" && inner != "standard") ChainNotUnderstood();
+        at = brace + 1;
+    }
+    const std::size_t url = option.find(kUrl, at);
+    if (url == std::string::npos) ChainNotUnderstood();
+    const std::string outputOptions = option.substr(at, url - at);
+    if (outputOptions.find_first_of("\"'{}") != std::string::npos) ChainNotUnderstood();
+    const std::string_view tail = isDuplicate ? "\"}}" : "\"}";
+    const std::size_t pathAt = url + kUrl.size();
+    if (option.size() < pathAt + tail.size() || !EndsWith(option, tail)) ChainNotUnderstood();
+    const std::string letterPath = option.substr(pathAt, option.size() - tail.size() - pathAt);
+
+    // Found the way the planner's file checks find it, so that the file asked about is the one
+    // written.
+    const std::optional<std::string> native = ResolveOutputPath(drives, letterPath);
+    if (!native) throw EngineError("the output path lies on no drive: " + letterPath);
+    // VLC 3 writes the file named by dst=; in standard{} url= only names an announcement.
+    const std::string output = "{" + outputOptions + ",dst=\"" + ChainEscaped(*native) + "\"}";
+    if (!isDuplicate) return transcode + ":standard" + output;
+    // duplicate{} scans an unquoted dst= value for its closing brace without regard to quotes,
+    // so a brace in the path would end it early; quoted, the value is unescaped once more
+    // before the inner chain is parsed.
+    return transcode + ":duplicate{dst=display,dst=\"" + ChainEscaped(inner + output) + "\"}";
+}
+
+std::vector<std::string> EngineArguments(bool showPicture) {
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 2u, 16u);
+    std::vector<std::string> arguments = {
+        // The user's own VLC settings must not change what a conversion writes.
+        "--ignore-config",
+        "--no-video-title-show",
+        "--no-stats",
+        // Reading a disc or a file needs no Lua interface, extension or playlist script.
+        "--no-lua",
+        // Qt does not make Xlib thread-safe, and VLC's xcb outputs do not need Xlib.
+        "--no-xlib",
+        // Decoders take a thread per core.
+        "--avcodec-threads=0",
+        // The video encoder runs on a thread of its own and is handed this thread count (x264
+        // and libavcodec's MPEG encoders use it); with the default 0 it runs on the decoder's.
+        "--sout-transcode-threads=" + std::to_string(cores),
+    };
+    if (showPicture) {
+        // The preview plays its sound at half volume, as the control was always set up.
+        arguments.push_back("--gain=0.5");
+    } else {
+        arguments.push_back("--vout=dummy");
+        arguments.push_back("--aout=dummy");
+    }
+    return arguments;
+}
+
+CVLCControl::CVLCControl(DriveNamespaceSource drives)
+    : drives_(std::move(drives)), relay_(std::make_unique<QObject>()) {}
+
+CVLCControl::CVLCControl() : CVLCControl([] { return MachineDriveNamespace(); }) {}
+
+CVLCControl::~CVLCControl() {
+    ReleasePlayer();
+    // Events still queued for the relay go with it.
+    relay_.reset();
+}
+
+void CVLCControl::MakePlayer(bool showPicture) {
+    if (player_ && showsPicture_ == showPicture) return;
+    ReleasePlayer();
+    const std::vector<std::string> arguments = EngineArguments(showPicture);
+    std::vector<const char*> argv;
+    for (const std::string& a : arguments) argv.push_back(a.c_str());
+    instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
+    if (!instance_) throw EngineError(EngineMessage("the media engine could not start"));
+    player_ = libvlc_media_player_new(instance_);
+    if (!player_) {
+        libvlc_release(instance_);
+        instance_ = nullptr;
+        throw EngineError(EngineMessage("the media engine could not make a player"));
+    }
+    showsPicture_ = showPicture;
+    // Keys and clicks on the picture belong to the window, which swallows some of them.
+    libvlc_video_set_key_input(player_, 0);
+    libvlc_video_set_mouse_input(player_, 0);
+    libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
+    libvlc_event_attach(events, libvlc_MediaPlayerEndReached, &CVLCControl::OnEngineEvent, this);
+    libvlc_event_attach(events, libvlc_MediaPlayerEncounteredError, &CVLCControl::OnEngineEvent,
+                        this);
+}
+
+void CVLCControl::ReleasePlayer() {
+    converting_ = false;
+    if (player_) {
+        // libvlc 3 runs callbacks under the lock that detaching takes: none runs after this.
+        libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
+        libvlc_event_detach(events, libvlc_MediaPlayerEndReached, &CVLCControl::OnEngineEvent,
+                            this);
+        libvlc_event_detach(events, libvlc_MediaPlayerEncounteredError, &CVLCControl::OnEngineEvent,
+                            this);
+        libvlc_media_player_stop(player_);
+        libvlc_media_player_release(player_);
+        player_ = nullptr;
+    }
+    if (instance_) {
+        libvlc_release(instance_);
+        instance_ = nullptr;
+    }
+}
+
+void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::string>& options,
+                            int mode, int position) {
+    (void)position;  // the playlist holds one item at most, so its end is its start
+    if (mode != kAddTargetReplaceAndPlay) throw EngineError("only replace-and-play is offered");
+    const std::unique_ptr<DriveNamespace> drives = drives_();
+    const std::string location = TranslateMrl(*drives, mrl);
+    std::vector<std::string> itemOptions;
+    for (const std::string& option : options)
+        itemOptions.push_back(TranslateOption(*drives, option));
+
+    converting_ = false;
+    if (player_) libvlc_media_player_stop(player_);
+    const bool showPicture = window_ != 0 && X11Available();
+    MakePlayer(showPicture);
+    // The old item's input thread has been joined: its events carried the old number.
+    ++generation_;
+
+    libvlc_media_t* media = location.find("://") == std::string::npos
+                                ? libvlc_media_new_path(instance_, location.c_str())
+                                : libvlc_media_new_location(instance_, location.c_str());
+    if (!media) throw EngineError(EngineMessage("the media engine refused the address"));
+    for (const std::string& option : itemOptions) libvlc_media_add_option(media, option.c_str());
+    libvlc_media_player_set_media(player_, media);
+    libvlc_media_release(media);  // the player keeps its own reference
+    if (showPicture) libvlc_media_player_set_xwindow(player_, static_cast<std::uint32_t>(window_));
+    if (libvlc_media_player_play(player_) != 0)
+        throw EngineError(EngineMessage("the media engine could not start the item"));
+    converting_ = true;
+}
+
+void CVLCControl::stop() {
+    converting_ = false;
+    if (player_) libvlc_media_player_stop(player_);
+}
+
+void CVLCControl::playlistClear() {
+    stop();
+    if (player_) libvlc_media_player_set_media(player_, nullptr);
+}
+
+bool CVLCControl::Converting() {
+    if (!converting_ || !player_) return false;
+    // Polls may come before the end event has reached this thread.
+    const libvlc_state_t state = libvlc_media_player_get_state(player_);
+    if (state == libvlc_Ended || state == libvlc_Error || state == libvlc_Stopped)
+        converting_ = false;
+    return converting_;
+}
+
+float CVLCControl::Position() {
+    // libvlc goes on reporting the last position of an item that has ended.
+    if (!Converting()) return -1.0f;
+    const float position = libvlc_media_player_get_position(player_);
+    return position > 0.0f ? position : 0.0f;
+}
+
+std::int32_t CVLCControl::Time() {
+    if (!Converting()) return -1;
+    const libvlc_time_t ms = libvlc_media_player_get_time(player_);
+    return ms > 0 ? static_cast<std::int32_t>(ms / 1000) : 0;
+}
+
+void CVLCControl::SetVideoWindow(std::uintptr_t window) {
+    window_ = window;
+}
+
+void CVLCControl::OnEngineEvent(const libvlc_event_t* event, void* self) {
+    (void)event;
+    auto* control = static_cast<CVLCControl*>(self);
+    const unsigned generation = control->generation_.load();
+    // Calling libvlc from inside its own callback deadlocks: the window thread takes it over.
+    QMetaObject::invokeMethod(
+        control->relay_.get(), [control, generation] { control->OnItemEnded(generation); },
+        Qt::QueuedConnection);
+}
+
+void CVLCControl::OnItemEnded(unsigned generation) {
+    if (generation != generation_.load() || !player_) return;
+    converting_ = false;
+    // The muxer writes its last bytes (an MP4 index, for one) only when the item is stopped.
+    libvlc_media_player_stop(player_);
+}
+
+}  // namespace zentavo

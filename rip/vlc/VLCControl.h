@@ -1,0 +1,75 @@
+// The media engine on libvlc 3. The program's MRL and chain text come in as the program forms
+// them and are translated here, at the engine's edge, into what libvlc reads.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DriveNamespace.h"
+#include "platform/MediaEngine.h"
+
+class QObject;
+struct libvlc_instance_t;
+struct libvlc_media_player_t;
+struct libvlc_event_t;
+
+namespace zentavo {
+
+// "dvdsimple://D:" becomes "dvdsimple://" with the native folder of drive D (percent-encoded);
+// "dvdsimple://" alone is left to the engine's default drive, other MRLs stay as they are.
+// Throws EngineError for a drive part that names no drive.
+std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl);
+
+// A ":sout=" chain text of the program's form with its url="<letter path>" made the dst= of
+// the native file, quoted so that the path is one value whatever it holds. Other options are
+// returned unchanged. Throws EngineError for a chain of another form or an unplaceable path.
+std::string TranslateOption(const DriveNamespace& drives, const std::string& option);
+
+// The options a libvlc instance is made with; without a picture no video or sound output.
+std::vector<std::string> EngineArguments(bool showPicture);
+
+using DriveNamespaceSource = std::function<std::unique_ptr<DriveNamespace>()>;
+
+class CVLCControl final : public IMediaEngine {
+  public:
+    // Letter paths are read through a namespace taken anew for every job. Must be made on the
+    // window thread: the engine's events are handed to that thread's event loop.
+    explicit CVLCControl(DriveNamespaceSource drives);
+    CVLCControl();  // the machine's drive namespace
+    ~CVLCControl() override;
+    CVLCControl(const CVLCControl&) = delete;
+    CVLCControl& operator=(const CVLCControl&) = delete;
+
+    void addTarget(const std::string& mrl, const std::vector<std::string>& options, int mode,
+                   int position) override;
+    void stop() override;
+    void playlistClear() override;
+    float Position() override;
+    std::int32_t Time() override;
+    // The picture is drawn only on X11 (Qt's xcb platform). The window must outlive its use:
+    // stop or destroy the engine before the window goes.
+    void SetVideoWindow(std::uintptr_t window) override;
+
+  private:
+    static void OnEngineEvent(const libvlc_event_t* event, void* self);
+    void OnItemEnded(unsigned generation);
+    bool Converting();
+    void MakePlayer(bool showPicture);
+    void ReleasePlayer();
+
+    DriveNamespaceSource drives_;
+    std::unique_ptr<QObject> relay_;  // on the window thread; runs the handed-over events
+    libvlc_instance_t* instance_ = nullptr;
+    libvlc_media_player_t* player_ = nullptr;
+    bool showsPicture_ = false;
+    std::uintptr_t window_ = 0;
+    bool converting_ = false;
+    // Counts items, so that an event of an item that is gone is not taken for the current one.
+    std::atomic<unsigned> generation_{0};
+};
+
+}  // namespace zentavo

@@ -1,0 +1,215 @@
+// A whole rip with the real engine: the Start command on a sample disc in a virtual drive, the
+// progress timer ticking through a Qt event loop, until the rip completes; the file is then
+// read back with ffprobe.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "disc/DvdDisc.h"
+#include "platform/DriveNamespace.h"
+#include "platform/MemoryViews.h"
+#include "platform/NativeFileSystem.h"
+#include "platform/linux/ErrnoLastError.h"
+#include "platform/linux/NativeOutputFiles.h"
+#include "platform/linux/ThreadSleeper.h"
+#include "platform/qt/QtTimers.h"
+#include "rip/RipPlanner.h"
+#include "rip/vlc/VLCControl.h"
+#include "tests/engine/EngineHarness.h"
+#include "tests/support/FakeDriveControl.h"
+#include "tests/support/FakeMessageBox.h"
+#include "tests/support/FakePower.h"
+#include "tests/support/FakeRipServices.h"
+#include "titles/Catalogue.h"
+
+namespace zentavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What ffprobe says of a file: the container's and each stream's key=value lines.
+struct Probed {
+    std::map<std::string, std::string> format;
+    std::vector<std::map<std::string, std::string>> streams;
+
+    const std::map<std::string, std::string>* Stream(const std::string& type) const {
+        for (const auto& s : streams)
+            if (s.count("codec_type") && s.at("codec_type") == type) return &s;
+        return nullptr;
+    }
+};
+
+Probed Probe(const std::string& file) {
+    QProcess process;
+    process.start(ZENTAVO_FFPROBE,
+                  {"-v", "error", "-show_entries",
+                   "format=format_name,duration:stream=codec_type,codec_name,channels,sample_rate",
+                   QString::fromStdString(file)});
+    process.waitForFinished(60000);
+    Probed probed;
+    std::map<std::string, std::string>* section = nullptr;
+    std::istringstream lines(process.readAllStandardOutput().toStdString());
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line == "[FORMAT]") section = &probed.format;
+        if (line == "[STREAM]") section = &probed.streams.emplace_back();
+        const std::size_t equals = line.find('=');
+        if (section && equals != std::string::npos)
+            (*section)[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return probed;
+}
+
+double Seconds(const std::map<std::string, std::string>& section) {
+    return section.count("duration") ? std::atof(section.at("duration").c_str()) : -1;
+}
+
+// The main window's side of a rip, with the real disc reader, files, timers and engine, and
+// fakes where a rip would touch the machine (tray, lock, power) or a person (boxes, dialogs).
+class RipEndToEnd : public ::testing::Test {
+  public:
+    RipEndToEnd()
+        : home(test::FreshFolder(std::string("rip-home-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          drives(home, {}, {{'D', ZENTAVO_RIP_DISC}}) {
+        test::EnsureApplication();
+        discFiles = std::make_unique<NativeFileSystem>(drives);
+        disc_ = std::make_unique<CDvdDisc>(*discFiles, drives, box, catalogue, "Ripper");
+        catalogue.Connect(*disc_);
+        engine = std::make_unique<CVLCControl>(
+            [this] { return std::make_unique<DriveNamespace>(drives); });
+        planner = std::make_unique<CRipPlanner>(
+            *disc_, profile,
+            RipServices{movie, box, saveDialog, files, drives, timers, preview, *engine,
+                        driveControl, shell, power, sleeper, lastError},
+            "Ripper");
+        // What the main window does at start-up.
+        planner->State().outputFolder = kDefaultOutputFolder;
+        files.CreateFolder(kDefaultOutputFolder);
+        profile.video.videoCodec = "mp1v";
+        profile.audio.audioCodec = "mpga";
+        profile.options.lockDriveWhileRipping = 0;
+    }
+
+    // Starts the rip and runs the event loop until the rip is over.
+    void Rip() {
+        planner->StartRip(0);
+        // A guard against a rip that never ends, not a measure of speed.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (planner->State().ripActive && std::chrono::steady_clock::now() < giveUp)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        ASSERT_FALSE(planner->State().ripActive) << "the rip never ended";
+    }
+
+    std::vector<std::string> History(const std::string& name) const {
+        std::vector<std::string> out;
+        for (const auto& [variable, value] : movie.History())
+            if (variable == name) out.push_back(value);
+        return out;
+    }
+
+    // Every value the progress line took, and that it rose through several of them before the
+    // rip completed.
+    void ExpectProgressRoseToCompletion() {
+        const std::vector<std::string> texts = History("_root.progresstxt");
+        const std::vector<std::string> bars = History("_root.Progress_mc._xscale");
+        std::set<int> percents;
+        int last = -1;
+        for (const std::string& bar : bars) {
+            const int percent = std::atoi(bar.c_str());
+            if (bar == "100") break;  // the completion
+            if (percent == 0) continue;
+            EXPECT_GE(percent, last) << "progress went back";
+            last = percent;
+            percents.insert(percent);
+        }
+        std::ostringstream seen;
+        for (const std::string& t : texts) seen << '"' << t << "\" ";
+        EXPECT_GE(percents.size(), 3u) << seen.str();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Ripping Completed"), texts.end())
+            << seen.str();
+        RecordProperty("progress", seen.str());
+    }
+
+    void ExpectStreams(const Probed& probed, const std::string& video, const std::string& audio) {
+        ASSERT_TRUE(probed.Stream("video") && probed.Stream("audio"));
+        EXPECT_EQ(probed.Stream("video")->at("codec_name"), video);
+        EXPECT_EQ(probed.Stream("audio")->at("codec_name"), audio);
+        EXPECT_EQ(probed.Stream("audio")->at("channels"), "2");
+        EXPECT_EQ(probed.Stream("audio")->at("sample_rate"), "48000");
+        ASSERT_TRUE(disc_->selectedAngle);
+        EXPECT_NEAR(Seconds(probed.format), disc_->selectedAngle->totalDuration, 2.0);
+    }
+
+    std::string home;
+    DriveNamespace drives;
+    std::unique_ptr<NativeFileSystem> discFiles;
+    test::FakeMessageBox box;
+    MemoryTreeView tree;
+    MemoryListView list;
+    MemoryMovieVariables movie;
+    CDiscInfoPanel panel{movie};
+    CCatalogue catalogue{tree, list, panel};
+    std::unique_ptr<CDvdDisc> disc_;
+    CEncodingProfile profile;
+    test::FakeSaveDialog saveDialog;
+    NativeOutputFiles files{drives};
+    QtTimers timers{[this](std::uint32_t id) { planner->OnTimer(id); }};
+    test::FakePreviewWindow preview;
+    std::unique_ptr<CVLCControl> engine;
+    test::FakeDriveControl driveControl;
+    test::FakeShell shell;
+    test::FakePower power;
+    ThreadSleeper sleeper;
+    ErrnoLastError lastError;
+    std::unique_ptr<CRipPlanner> planner;
+};
+
+TEST_F(RipEndToEnd, MpegTransportStreamOfTheDisc) {
+    Rip();
+    EXPECT_TRUE(box.Texts().empty()) << box.Texts().at(0);
+    ExpectProgressRoseToCompletion();
+
+    // The virtual drive's label is its folder's name, MOVIE.
+    const Probed probed = Probe(home + "/Converted Videos/MOVIE.mpg");
+    EXPECT_EQ(probed.format.at("format_name"), "mpegts");
+    ExpectStreams(probed, "mpeg1video", "mp2");
+}
+
+TEST_F(RipEndToEnd, Mp4WithMpeg4VideoAndAac) {
+    profile.video.videoMethod = 4;  // MP4
+    profile.video.videoCodec = "mp4v";
+    profile.audio.audioCodec = "mp4a";
+    Rip();
+    EXPECT_TRUE(box.Texts().empty()) << box.Texts().at(0);
+    ExpectProgressRoseToCompletion();
+
+    const Probed probed = Probe(home + "/Converted Videos/MOVIE.mp4");
+    EXPECT_NE(probed.format.at("format_name").find("mp4"), std::string::npos);
+    ExpectStreams(probed, "mpeg4", "aac");
+}
+
+TEST_F(RipEndToEnd, MissingOutputFolderEndsInTheRetryQuestion) {
+    planner->State().outputFolder = "C:\\Nowhere";  // as the Browse command may leave it
+    box.answers = {MessageAnswer::No};
+    Rip();
+
+    EXPECT_EQ(box.Texts(),
+              std::vector<std::string>{"Error in Ripping. \n\tYes:Try Again No:Finish.?"});
+    EXPECT_FALSE(fs::exists(home + "/Nowhere"));
+}
+
+}  // namespace
+}  // namespace zentavo

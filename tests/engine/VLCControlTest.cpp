@@ -1,0 +1,208 @@
+// The libvlc engine: how the program's MRL and chain text are translated at its edge, and real
+// conversions of a sample disc and of a clip through it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "rip/ChainText.h"
+#include "rip/vlc/VLCControl.h"
+#include "settings/EncodingProfile.h"
+#include "tests/engine/EngineHarness.h"
+
+namespace zentavo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EngineRun;
+
+const std::string kTranscode =
+    ":sout=#transcode{vcodec=mp1v,vb=1024,scale=1,acodec=mpga,ab=128,channels=2,samplerate="
+    "48000,deinterlace}";
+
+DriveNamespace Drives(const std::string& home, const std::vector<VirtualDrive>& virtualDrives) {
+    return DriveNamespace(home, {{"/media/cdrom", "/dev/sr0", "udf", "FILM"}}, virtualDrives);
+}
+
+TEST(EngineTranslation, MrlDrivePartBecomesTheDrivesNativeFolder) {
+    const DriveNamespace drives = Drives("/nowhere/ann", {{'D', "/srv/dvd dir é#%"}});
+    struct Case {
+        const char* mrl;
+        const char* location;
+    };
+    const Case cases[] = {
+        {"dvdsimple://D:", "dvdsimple:///srv/dvd%20dir%20%C3%A9%23%25"},
+        {"dvdsimple://e:", "dvdsimple:///media/cdrom"},  // a UDF mount, read through its folder
+        {"dvdsimple://", "dvdsimple://"},                // the engine's default drive
+        {"/srv/clip.mpg", "/srv/clip.mpg"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TranslateMrl(drives, c.mrl), c.location) << c.mrl;
+    // libvlc would read the default drive instead of failing on these.
+    for (const char* mrl : {"dvdsimple://Q:", "dvdsimple://DD"})
+        EXPECT_THROW(TranslateMrl(drives, mrl), EngineError) << mrl;
+}
+
+TEST(EngineTranslation, OutputPathBecomesOneQuotedDstValueOfTheNativeFile) {
+    const DriveNamespace drives = Drives("/nowhere/ann", {});
+    struct Case {
+        std::string option;
+        std::string translated;
+    };
+    const Case cases[] = {
+        {kTranscode + ":standard{access=file,mux=ts,url=\"C:\\Converted Videos\\MOVIE.mpg\"}",
+         kTranscode +
+             ":standard{access=file,mux=ts,dst=\"/nowhere/ann/Converted Videos/MOVIE.mpg\"}"},
+        {kTranscode + ":standard{access=file,mux=ps,url=\"C:\\it's \"q\" a}b\\.mpg\"}",
+         kTranscode +
+             ":standard{access=file,mux=ps,dst=\"/nowhere/ann/it\\'s \\\"q\\\" a}b/.mpg\"}"},
+        // The inner chain is one quoted value of duplicate{}, escaped once more.
+        {kTranscode + ":duplicate{dst=display,dst=std{access=file,mux=ts,url=\"C:\\a}\"b.mpg\"}}",
+         kTranscode + ":duplicate{dst=display,dst=\"std{access=file,mux=ts,dst=\\\"/nowhere/ann/"
+                      "a}\\\\\\\"b.mpg\\\"}\"}"},
+        {":no-sout-all", ":no-sout-all"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TranslateOption(drives, c.option), c.translated) << c.option;
+
+    const std::string foreign[] = {
+        ":sout=#display",
+        kTranscode + ":std{access=file,mux=ts,url=\"C:\\x.mpg\"}",
+        kTranscode + ":standard{access=file,mux=ts,dst=\"/tmp/x.mpg\"}",
+        kTranscode + ":standard{access=file,mux=ts,url=\"C:\\x.mpg\"",
+        kTranscode + ":duplicate{dst=display,dst=std{access=file,mux=ts,url=\"C:\\x.mpg\"}",
+        kTranscode + ":standard{access=file,mux=ts,url=\"Q:\\x.mpg\"}",  // no drive Q
+    };
+    for (const std::string& option : foreign)
+        EXPECT_THROW(TranslateOption(drives, option), EngineError) << option;
+}
+
+// An engine over a namespace whose home (C:) is home and whose D: is discFolder.
+std::unique_ptr<CVLCControl> Engine(const std::string& home, const std::string& discFolder = "") {
+    test::EnsureApplication();
+    return std::make_unique<CVLCControl>([home, discFolder] {
+        std::vector<VirtualDrive> virtualDrives;
+        if (!discFolder.empty()) virtualDrives.push_back({'D', discFolder});
+        return std::make_unique<DriveNamespace>(home, std::vector<MountedVolume>{}, virtualDrives);
+    });
+}
+
+// Every file below folder, as paths relative to it.
+std::set<std::string> FilesBelow(const std::string& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
+    return files;
+}
+
+TEST(VLCControl, ConvertsADiscOnAVirtualDriveInBothChainFormsWithProgressOnTheWay) {
+    const std::string home = test::FreshFolder("disc-home");
+    fs::create_directories(home + "/Converted Videos");
+    const std::string disc = std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/pal";
+    CEncodingProfile profile;
+    ContainerOutput(profile);
+    profile.video.videoCodec = "mp1v";
+    profile.audio.audioCodec = "mpga";
+
+    std::vector<EngineRun> runs;
+    const ChainForm forms[] = {ChainForm::Standard, ChainForm::Duplicate};
+    for (const ChainForm form : forms) {
+        runs.push_back({Engine(home, disc)});
+        CVLCControl& engine = *runs.back().engine;
+        EXPECT_LT(engine.Position(), 0.0f);
+        EXPECT_LT(engine.Time(), 0);
+        const std::string output = form == ChainForm::Standard
+                                       ? "C:\\Converted Videos\\standard.mpg"
+                                       : "C:\\converted videos\\duplicate.mpg";
+        engine.addTarget(DiscMrl("D:\\VIDEO_TS"), {ChainText(profile, output, form)},
+                         kAddTargetReplaceAndPlay, kPlaylistEnd);
+    }
+    test::RunToEnd(runs);
+
+    for (const EngineRun& run : runs) EXPECT_TRUE(run.sawProgress);
+    // The folder spelt in lower case is the existing one.
+    EXPECT_EQ(FilesBelow(home), (std::set<std::string>{"Converted Videos/standard.mpg",
+                                                       "Converted Videos/duplicate.mpg"}));
+    for (const char* name : {"standard.mpg", "duplicate.mpg"}) {
+        const auto streams = test::Probe(home + "/Converted Videos/" + name);
+        EXPECT_TRUE(test::HasFrames(streams, "mpeg1video")) << name;
+        EXPECT_TRUE(test::HasFrames(streams, "mp2")) << name;
+    }
+}
+
+TEST(VLCControl, WritesEveryOutputNameExactlyWhereItPointsAndNowhereElse) {
+    // The home folder's own name holds a backslash and quotes, so the native path does too.
+    const std::string root = test::FreshFolder("hostile");
+    const std::string home = root + "/ho\\me \"q\"";
+    fs::create_directories(home + "/sub");
+    struct Case {
+        const char* letterPath;
+        const char* file;  // below home
+        ChainForm form;
+    };
+    const Case cases[] = {
+        {"C:\\it's \"quoted\".mpg", "it's \"quoted\".mpg", ChainForm::Standard},
+        {"C:\\a}b{c, dst=x}}:std{dst=y.mpg", "a}b{c, dst=x}}:std{dst=y.mpg", ChainForm::Standard},
+        {"C:\\sub\\ünï cödé ,=;'.mpg", "sub/ünï cödé ,=;'.mpg", ChainForm::Standard},
+        {"C:\\x\"}},dst=std{access=file,url=\"y.mpg", "x\"}},dst=std{access=file,url=\"y.mpg",
+         ChainForm::Duplicate},
+        {"C:\\sub\\}{ back'slash\" .mpg", "sub/}{ back'slash\" .mpg", ChainForm::Duplicate},
+    };
+    CEncodingProfile profile;
+    profile.video.videoCodec = "mp2v";
+    profile.audio.audioCodec = "mpga";
+    profile.video.mux = "ps";
+    std::vector<EngineRun> runs;
+    for (const Case& c : cases) {
+        runs.push_back({Engine(home)});
+        runs.back().engine->addTarget(test::Clip(), {ChainText(profile, c.letterPath, c.form)},
+                                      kAddTargetReplaceAndPlay, kPlaylistEnd);
+    }
+    test::RunToEnd(runs);
+
+    std::set<std::string> expected;
+    for (const Case& c : cases) {
+        expected.insert(fs::relative(home + "/" + c.file, root).string());
+        EXPECT_TRUE(test::HasFrames(test::Probe(home + "/" + c.file), "mpeg2video")) << c.file;
+    }
+    EXPECT_EQ(FilesBelow(root), expected);
+}
+
+TEST(VLCControl, HoldsNothingAfterStopClearOrAFailedItemAndStartsAfreshAfterwards) {
+    const std::string home = test::FreshFolder("afresh");
+    CEncodingProfile profile;
+    profile.video.videoCodec = "mp2v";
+    profile.audio.audioCodec = "mpga";
+    profile.video.mux = "ps";
+    std::vector<EngineRun> runs;
+    runs.push_back({Engine(home)});
+    CVLCControl& engine = *runs.back().engine;
+    const auto submit = [&](const std::string& mrl, const std::string& output) {
+        engine.addTarget(mrl, {ChainText(profile, output, ChainForm::Standard)},
+                         kAddTargetReplaceAndPlay, kPlaylistEnd);
+    };
+
+    submit(test::Clip(), "C:\\stopped.mpg");
+    engine.stop();
+    EXPECT_LT(engine.Position(), 0.0f);
+    EXPECT_LT(engine.Time(), 0);
+    engine.playlistClear();
+    EXPECT_LT(engine.Position(), 0.0f);
+
+    // An item the engine cannot open ends without progress.
+    submit(home + "/missing.mpg", "C:\\failed.mpg");
+    test::RunToEnd(runs);
+    EXPECT_FALSE(runs.back().sawProgress);
+
+    submit(test::Clip(), "C:\\again.mpg");
+    test::RunToEnd(runs);
+    EXPECT_TRUE(test::HasFrames(test::Probe(home + "/again.mpg"), "mpeg2video"));
+
+    // Refused before the engine is reached, so the caller can report it at once.
+    EXPECT_THROW(submit("dvdsimple://Q:", "C:\\x.mpg"), EngineError);
+    EXPECT_THROW(engine.addTarget(test::Clip(), {}, 1, kPlaylistEnd), EngineError);
+    EXPECT_LT(engine.Position(), 0.0f);
+    EXPECT_LT(engine.Time(), 0);
+}
+
+}  // namespace
+}  // namespace zentavo

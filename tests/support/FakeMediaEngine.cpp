@@ -1,0 +1,90 @@
+// Scripted readings and recorded calls of the fake media engine.
+#include "tests/support/FakeMediaEngine.h"
+
+namespace zentavo::test {
+
+namespace {
+
+constexpr FakeMediaEngine::Reading kIdle{-1.0f, -1};
+
+}  // namespace
+
+void FakeMediaEngine::ScriptItem(std::vector<Reading> readings) {
+    scripts_.push_back(std::move(readings));
+}
+
+void FakeMediaEngine::FailNext(Operation operation, int count) {
+    failures_[operation] += count;
+}
+
+void FakeMediaEngine::Record(Call call) {
+    const Operation operation = call.operation;
+    calls.push_back(std::move(call));
+    auto failing = failures_.find(operation);
+    if (failing != failures_.end() && failing->second > 0) {
+        --failing->second;
+        throw EngineError("scripted engine failure");
+    }
+}
+
+void FakeMediaEngine::addTarget(const std::string& mrl, const std::vector<std::string>& options,
+                                int mode, int position) {
+    Record({Operation::AddTarget, mrl, options, mode, position, 0});
+    readings_.clear();
+    if (!scripts_.empty()) {
+        readings_.assign(scripts_.front().begin(), scripts_.front().end());
+        scripts_.pop_front();
+    }
+    timeRead_ = positionRead_ = false;
+    holdsItem = true;
+}
+
+void FakeMediaEngine::stop() {
+    Record({Operation::Stop, {}, {}, 0, 0, 0});
+    readings_.clear();
+}
+
+void FakeMediaEngine::playlistClear() {
+    Record({Operation::PlaylistClear, {}, {}, 0, 0, 0});
+    readings_.clear();
+    holdsItem = false;
+}
+
+const FakeMediaEngine::Reading& FakeMediaEngine::Current() const {
+    return readings_.empty() ? kIdle : readings_.front();
+}
+
+// A reading is used up once both of its values have been read; the last one stays.
+void FakeMediaEngine::ReadingRead(bool time) {
+    (time ? timeRead_ : positionRead_) = true;
+    if (!timeRead_ || !positionRead_) return;
+    timeRead_ = positionRead_ = false;
+    if (readings_.size() > 1) readings_.pop_front();
+}
+
+float FakeMediaEngine::Position() {
+    Record({Operation::Position, {}, {}, 0, 0, 0});
+    const float position = Current().position;
+    ReadingRead(false);
+    return position;
+}
+
+std::int32_t FakeMediaEngine::Time() {
+    Record({Operation::Time, {}, {}, 0, 0, 0});
+    const std::int32_t time = Current().time;
+    ReadingRead(true);
+    return time;
+}
+
+void FakeMediaEngine::SetVideoWindow(std::uintptr_t window) {
+    Record({Operation::SetVideoWindow, {}, {}, 0, 0, window});
+}
+
+std::vector<FakeMediaEngine::Call> FakeMediaEngine::CallsOf(Operation operation) const {
+    std::vector<Call> out;
+    for (const Call& call : calls)
+        if (call.operation == operation) out.push_back(call);
+    return out;
+}
+
+}  // namespace zentavo::test

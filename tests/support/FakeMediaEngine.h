@@ -1,0 +1,64 @@
+// A media engine for tests: records every call, hands out scripted progress readings per
+// submitted item and throws EngineError from the operations it is told to fail.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/MediaEngine.h"
+
+namespace zentavo::test {
+
+class FakeMediaEngine final : public IMediaEngine {
+  public:
+    enum class Operation { AddTarget, Stop, PlaylistClear, Position, Time, SetVideoWindow };
+    struct Call {
+        Operation operation;
+        std::string mrl;                   // addTarget only
+        std::vector<std::string> options;  // addTarget only
+        int mode = 0;
+        int position = 0;
+        std::uintptr_t window = 0;  // SetVideoWindow only
+    };
+    // One poll: the progress timer reads Time, then Position.
+    struct Reading {
+        float position;
+        std::int32_t time;
+    };
+
+    // The readings of the next item that addTarget starts, one per poll; the last one repeats
+    // until stop or playlistClear. An item started without a script ends at once, silently.
+    void ScriptItem(std::vector<Reading> readings);
+    // The next count calls of operation throw EngineError (they are recorded all the same).
+    void FailNext(Operation operation, int count = 1);
+
+    void addTarget(const std::string& mrl, const std::vector<std::string>& options, int mode,
+                   int position) override;
+    void stop() override;
+    void playlistClear() override;
+    float Position() override;
+    std::int32_t Time() override;
+    void SetVideoWindow(std::uintptr_t window) override;
+
+    std::vector<Call> calls;
+    // Calls of one operation, in order.
+    std::vector<Call> CallsOf(Operation operation) const;
+    // Whether an item is in the engine: from addTarget until stop or playlistClear.
+    bool holdsItem = false;
+
+  private:
+    void Record(Call call);
+    const Reading& Current() const;
+    void ReadingRead(bool time);
+
+    std::deque<std::vector<Reading>> scripts_;
+    std::deque<Reading> readings_;
+    bool timeRead_ = false;
+    bool positionRead_ = false;
+    std::map<Operation, int> failures_;
+};
+
+}  // namespace zentavo::test
