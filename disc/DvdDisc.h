@@ -18,7 +18,7 @@ namespace zentavo {
 class CCatalogue;
 
 class CDvdDisc {
-public:
+  public:
     // appName is the caption of the load's message boxes.
     CDvdDisc(IFileSystem& files, IDrives& drives, IMessageBox& messageBox, CCatalogue& catalogue,
              std::string appName);
@@ -41,7 +41,7 @@ public:
     CTitleSet* selectedTitleSet = nullptr;
     CAngle* selectedAngle = nullptr;
 
-private:
+  private:
     IFileSystem& files_;
     IDrives& drives_;
     IMessageBox& messageBox_;

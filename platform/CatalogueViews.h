@@ -12,7 +12,7 @@ using TreeItem = std::uintptr_t;  // 0 is "no item"
 inline constexpr TreeItem kNoTreeItem = 0;
 
 class ITreeView {
-public:
+  public:
     virtual ~ITreeView() = default;
     virtual void DeleteAllItems() = 0;
     // Inserts an item as the last child of parent (kNoTreeItem: the root level).
@@ -32,10 +32,12 @@ public:
 // Row state bits, laid out as a native report list lays them out.
 inline constexpr std::uint32_t kRowSelected = 0x0002;
 inline constexpr std::uint32_t kStateImageMask = 0xF000;
-constexpr std::uint32_t StateImage(std::uint32_t image) { return image << 12; }
+constexpr std::uint32_t StateImage(std::uint32_t image) {
+    return image << 12;
+}
 
 class IListView {
-public:
+  public:
     virtual ~IListView() = default;
     virtual void DeleteAllItems() = 0;
     // Inserts a row at index (clamped to the row count, so 65535 appends); returns its index.

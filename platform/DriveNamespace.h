@@ -30,7 +30,7 @@ struct VirtualDrive {
 std::vector<VirtualDrive> ParseVirtualDrives(const std::string& spec);
 
 class DriveNamespace final : public IDrives {
-public:
+  public:
     enum class Kind { None, Home, Virtual, Udf, Root };
     struct Drive {
         Kind kind = Kind::None;
@@ -53,7 +53,7 @@ public:
     // that holds it (Z: when no other does).
     std::string ToLetter(const std::string& nativePath) const;
 
-private:
+  private:
     std::array<Drive, 26> drives_{};
     const MountedVolume* VolumeHolding(const std::string& nativePath,
                                        const std::vector<MountedVolume>& volumes) const;

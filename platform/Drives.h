@@ -13,7 +13,7 @@ struct VolumeInformation {
 };
 
 class IDrives {
-public:
+  public:
     virtual ~IDrives() = default;
     // Bit mask of present drive letters, bit 0 = A.
     virtual std::uint32_t GetLogicalDrives() = 0;

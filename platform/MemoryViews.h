@@ -11,7 +11,7 @@
 namespace zentavo {
 
 class MemoryTreeView final : public ITreeView {
-public:
+  public:
     struct Item {
         std::string text;
         int image = 0;
@@ -38,7 +38,7 @@ public:
     std::vector<TreeItem> Children(TreeItem parent) const;
     std::size_t ItemCount() const { return items_.size(); }
 
-private:
+  private:
     std::vector<std::pair<TreeItem, Item>> items_;
     TreeItem next_ = 1;
     TreeItem selected_ = kNoTreeItem;
@@ -46,7 +46,7 @@ private:
 };
 
 class MemoryListView final : public IListView {
-public:
+  public:
     struct Row {
         std::string text;
         std::uint32_t state = 0;
@@ -66,7 +66,7 @@ public:
     const std::vector<Row>& Rows() const { return rows_; }
     int AutoSizeCount() const { return autoSizeCount_; }
 
-private:
+  private:
     bool Valid(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
     std::vector<Row> rows_;
     int autoSizeCount_ = 0;
@@ -74,7 +74,7 @@ private:
 
 // Keeps every variable the program set, and the order of the sets for tests that care.
 class MemoryMovieVariables final : public IMovieVariables {
-public:
+  public:
     void SetVariable(const std::string& name, const std::string& value) override;
     std::string GetVariable(const std::string& name) override;
 
@@ -82,7 +82,7 @@ public:
     const std::vector<std::pair<std::string, std::string>>& History() const { return history_; }
     void ClearHistory() { history_.clear(); }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
     std::vector<std::pair<std::string, std::string>> history_;
 };

@@ -10,7 +10,7 @@ enum class MessageIcon { None, Stop, Question, Exclamation, Information };
 enum class MessageAnswer { Ok, Cancel, Retry, Yes, No, TryAgain, Continue };
 
 class IMessageBox {
-public:
+  public:
     virtual ~IMessageBox() = default;
     virtual MessageAnswer Show(const std::string& text, const std::string& caption,
                                MessageButtons buttons, MessageIcon icon) = 0;

@@ -6,7 +6,7 @@
 namespace zentavo {
 
 class IMovieVariables {
-public:
+  public:
     virtual ~IMovieVariables() = default;
     virtual void SetVariable(const std::string& name, const std::string& value) = 0;
     virtual std::string GetVariable(const std::string& name) = 0;

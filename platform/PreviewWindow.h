@@ -10,6 +10,7 @@ class IPreviewWindow {
     // Creates the window hidden, with the engine inside it; false when it cannot be created.
     virtual bool Create() = 0;
     virtual bool Exists() const = 0;
+    // Show, Hide and Destroy do nothing while the window does not exist.
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void Destroy() = 0;

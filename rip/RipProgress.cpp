@@ -1,4 +1,5 @@
 // Watching a job: the progress poll, repeated attempts, the Stop command and the end of a rip.
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -10,7 +11,7 @@
 namespace zentavo {
 
 void CRipPlanner::PollProgress() {
-    if (handlerDepth_ > 0) return;
+    if (handlerDepth_ > 0) return;  // a tick under a box of another handler
     const HandlerScope scope(*this);
     try {
         const std::int32_t time = io_.engine.Time();
@@ -18,7 +19,8 @@ void CRipPlanner::PollProgress() {
         if (position < 0.0f && time < 0) {
             AttemptEnded();
         } else if (position > 0.0f && time > 0) {
-            const int percent = static_cast<int>(position * 100);
+            // Cut toward zero; a nonsense reading far above 1 must not overflow the int.
+            const int percent = static_cast<int>(std::min(position * 100, 2.0e9f));
             io_.movie.SetVariable(vars::kProgressBar, Format("%d", percent));
             io_.movie.SetVariable(vars::kProgressText,
                                   texts::kRipping + Format("%d", percent) + "%");

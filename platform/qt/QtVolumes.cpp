@@ -18,7 +18,8 @@ std::vector<MountedVolume> MountedVolumes() {
     return out;
 }
 
-std::unique_ptr<DriveNamespace> MachineDriveNamespace(const std::vector<VirtualDrive>& extraDrives) {
+std::unique_ptr<DriveNamespace> MachineDriveNamespace(
+    const std::vector<VirtualDrive>& extraDrives) {
     std::vector<VirtualDrive> drives = extraDrives;
     const char* spec = std::getenv("ZENTAVO_DRIVES");
     for (const VirtualDrive& d : ParseVirtualDrives(spec ? spec : "")) {

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -108,8 +109,14 @@ class RipEndToEnd : public ::testing::Test {
         planner->StartRip(0);
         // A guard against a rip that never ends, not a measure of speed.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (planner->State().ripActive && std::chrono::steady_clock::now() < giveUp)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (!planner->State().ripActive || std::chrono::steady_clock::now() > giveUp)
+                loop.quit();
+        });
+        check.start(100);
+        if (planner->State().ripActive) loop.exec();
         ASSERT_FALSE(planner->State().ripActive) << "the rip never ended";
     }
 

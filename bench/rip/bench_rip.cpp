@@ -1,0 +1,332 @@
+// Times whole rips of a disc and prints the figures: through the rip planner (StartRip until
+// FinishRip, progress timer and all) against the same MRL and chain handed straight to libvlc,
+// and an MP4 rip through the planner against HandBrakeCLI. Every rip runs in a child process of
+// its own, so that each starts cold and its peak memory is its own.
+//
+// bench_rip <disc folder> [repetitions] [HandBrakeCLI]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vlc/vlc.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "disc/DvdDisc.h"
+#include "platform/MemoryViews.h"
+#include "platform/NativeFileSystem.h"
+#include "platform/linux/ErrnoLastError.h"
+#include "platform/linux/NativeOutputFiles.h"
+#include "platform/linux/ThreadSleeper.h"
+#include "platform/qt/QtTimers.h"
+#include "rip/ChainText.h"
+#include "rip/RipPlanner.h"
+#include "rip/vlc/VLCControl.h"
+#include "titles/Catalogue.h"
+
+namespace zentavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stand-ins for what a rip would show a person or do to the machine: a benchmark never
+// answers a question, never locks, ejects or powers anything off.
+class NoBoxes final : public IMessageBox {
+  public:
+    MessageAnswer Show(const std::string& text, const std::string&, MessageButtons,
+                       MessageIcon) override {
+        std::fprintf(stderr, "bench_rip: the rip asked: %s\n", text.c_str());
+        asked = true;
+        return MessageAnswer::No;
+    }
+    bool asked = false;
+};
+class NoSaveDialog final : public ISaveDialog {
+  public:
+    std::optional<std::string> GetSaveFileName(const SaveFileRequest&) override { return {}; }
+};
+class NoPreview final : public IPreviewWindow {
+  public:
+    bool Create() override { return exists_ = true; }
+    bool Exists() const override { return exists_; }
+    void Show() override {}
+    void Hide() override {}
+    void Destroy() override { exists_ = false; }
+
+  private:
+    bool exists_ = false;
+};
+class NoDriveControl final : public IDriveControl {
+  public:
+    bool LockMedia(char, bool) override { return true; }
+    int MoveTray(char, bool) override { return 0; }
+};
+class NoShell final : public IShell {
+  public:
+    bool Execute(const std::string&, const std::string&) override { return true; }
+};
+class NoPower final : public IPower {
+  public:
+    bool OpenPowerService() override { return true; }
+    bool EnablePowerOffPrivilege() override { return true; }
+    PowerOffResult PowerOff() override { return PowerOffResult::Failed; }
+};
+
+enum class Container { Ts, Mp4 };
+
+void SetContainer(CEncodingProfile& profile, Container container) {
+    profile.video.videoMethod = container == Container::Ts ? 0 : 4;
+    profile.video.videoCodec = container == Container::Ts ? "mp1v" : "mp4v";
+    profile.audio.audioCodec = container == Container::Ts ? "mpga" : "mp4a";
+    profile.video.videoBitrate = 1024;
+    profile.audio.audioBitrate = 128;
+}
+
+// The main window's side of one rip, as the end-to-end tests wire it.
+int RipThroughPlanner(const std::string& home, const std::string& disc, Container container) {
+    int argc = 1;
+    char name[] = "bench_rip";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+
+    DriveNamespace drives(home, {}, {{'D', disc}});
+    NativeFileSystem discFiles(drives);
+    NoBoxes boxes;
+    MemoryTreeView tree;
+    MemoryListView list;
+    MemoryMovieVariables movie;
+    CDiscInfoPanel panel(movie);
+    CCatalogue catalogue(tree, list, panel);
+    CDvdDisc dvd(discFiles, drives, boxes, catalogue, "Ripper");
+    catalogue.Connect(dvd);
+    CEncodingProfile profile;
+    SetContainer(profile, container);
+    profile.options.lockDriveWhileRipping = 0;
+    NoSaveDialog saveDialog;
+    NativeOutputFiles files(drives);
+    std::unique_ptr<CRipPlanner> planner;
+    QtTimers timers([&planner](std::uint32_t id) { planner->OnTimer(id); });
+    NoPreview preview;
+    CVLCControl engine([&drives] { return std::make_unique<DriveNamespace>(drives); });
+    NoDriveControl driveControl;
+    NoShell shell;
+    NoPower power;
+    ThreadSleeper sleeper;
+    ErrnoLastError lastError;
+    planner = std::make_unique<CRipPlanner>(
+        dvd, profile,
+        RipServices{movie, boxes, saveDialog, files, drives, timers, preview, engine, driveControl,
+                    shell, power, sleeper, lastError},
+        "Ripper");
+    planner->State().outputFolder = kDefaultOutputFolder;
+    files.CreateFolder(kDefaultOutputFolder);
+
+    planner->StartRip(0);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (!planner->State().ripActive) loop.quit();
+    });
+    check.start(100);
+    if (planner->State().ripActive) loop.exec();
+    return boxes.asked ? 1 : 0;
+}
+
+// The minimal program: the engine's instance options, MRL and chain, straight into libvlc,
+// waiting for the end of the item.
+int RipThroughLibvlc(const std::string& home, const std::string& disc, Container container) {
+    DriveNamespace drives(home, {}, {{'D', disc}});
+    NativeOutputFiles(drives).CreateFolder(kDefaultOutputFolder);
+    CEncodingProfile profile;
+    SetContainer(profile, container);
+    const std::string extension = ContainerOutput(profile);
+    const std::string target = std::string(kDefaultOutputFolder) + "\\MOVIE" + extension;
+    const std::string mrl = TranslateMrl(drives, DiscMrl("D:\\VIDEO_TS"));
+    const std::string chain =
+        TranslateOption(drives, ChainText(profile, target, ChainForm::Standard));
+
+    const std::vector<std::string> arguments = EngineArguments(false);
+    std::vector<const char*> argv;
+    for (const std::string& a : arguments) argv.push_back(a.c_str());
+    libvlc_instance_t* vlc = libvlc_new(static_cast<int>(argv.size()), argv.data());
+    if (!vlc) return 1;
+    libvlc_media_t* media = libvlc_media_new_location(vlc, mrl.c_str());
+    libvlc_media_add_option(media, chain.c_str());
+    libvlc_media_player_t* player = libvlc_media_player_new_from_media(media);
+    libvlc_media_release(media);
+
+    struct Ended {
+        std::mutex mutex;
+        std::condition_variable signal;
+        bool ended = false;
+    } ended;
+    auto onEnd = [](const libvlc_event_t*, void* data) {
+        auto* e = static_cast<Ended*>(data);
+        const std::lock_guard<std::mutex> lock(e->mutex);
+        e->ended = true;
+        e->signal.notify_all();
+    };
+    libvlc_event_manager_t* events = libvlc_media_player_event_manager(player);
+    libvlc_event_attach(events, libvlc_MediaPlayerEndReached, onEnd, &ended);
+    libvlc_event_attach(events, libvlc_MediaPlayerEncounteredError, onEnd, &ended);
+    libvlc_media_player_play(player);
+    {
+        std::unique_lock<std::mutex> lock(ended.mutex);
+        ended.signal.wait(lock, [&] { return ended.ended; });
+    }
+    libvlc_media_player_stop(player);  // writes the muxer's last bytes
+    libvlc_media_player_release(player);
+    libvlc_release(vlc);
+    return 0;
+}
+
+struct Run {
+    double seconds;
+    long peakKb;
+    bool ok;
+};
+
+// Runs a child process and measures it from fork to exit.
+Run Child(const std::vector<std::string>& command) {
+    std::fflush(stdout);  // or the child would write out what is buffered here a second time
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        // The engine's and HandBrake's chatter is not part of the figures.
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return {took.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+struct Series {
+    std::string name;
+    std::vector<Run> runs;
+
+    double Median() const {
+        std::vector<double> s;
+        for (const Run& r : runs) s.push_back(r.seconds);
+        std::sort(s.begin(), s.end());
+        if (s.empty()) return 0;
+        return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
+    }
+    long PeakKb() const {
+        long peak = 0;
+        for (const Run& r : runs) peak = std::max(peak, r.peakKb);
+        return peak;
+    }
+    bool AllOk() const {
+        return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.ok; });
+    }
+    void Print() const {
+        std::printf("  %-36s median %7.2f s   peak memory %6.1f MB%s\n", name.c_str(), Median(),
+                    PeakKb() / 1024.0, AllOk() ? "" : "   (a run FAILED)");
+    }
+};
+
+std::string FreshHome(const std::string& name) {
+    const fs::path home = fs::temp_directory_path() / ("zentavo-bench-rip-" + name);
+    fs::remove_all(home);
+    fs::create_directories(home);
+    return home.string();
+}
+
+// One run: the command and the home folder it writes into, removed afterwards.
+struct Job {
+    std::vector<std::string> command;
+    std::string home;
+};
+using Command = std::function<Job(int)>;
+
+// Runs the series side by side, one run of each in turn, and prints them with the ratio of the
+// first to the second.
+void Compare(const std::string& title, std::vector<Series>& series,
+             const std::vector<Command>& commands, int repetitions, double goal) {
+    for (int i = 0; i < repetitions; ++i)
+        for (std::size_t s = 0; s < series.size(); ++s) {
+            const Job job = commands[s](i);
+            series[s].runs.push_back(Child(job.command));
+            fs::remove_all(job.home);
+        }
+    std::printf("%s\n", title.c_str());
+    for (const Series& s : series) s.Print();
+    std::printf("  ratio of the first to the second: %.3f (goal <= %.2f)\n\n",
+                series[0].Median() / series[1].Median(), goal);
+}
+
+int Main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--child") {
+        // --child planner|libvlc ts|mp4 <home> <disc>
+        if (argc != 6) return 2;
+        const Container container = std::string(argv[3]) == "mp4" ? Container::Mp4 : Container::Ts;
+        return std::string(argv[2]) == "planner" ? RipThroughPlanner(argv[4], argv[5], container)
+                                                 : RipThroughLibvlc(argv[4], argv[5], container);
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <disc folder> [repetitions] [HandBrakeCLI]\n", argv[0]);
+        return 2;
+    }
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const std::string disc = fs::absolute(argv[1]).string();
+    const int repetitions = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 3;
+    const std::string handbrake = argc >= 4 ? argv[3] : "";
+    std::printf("Whole rips of %s, %d runs each, alternating\n\n", disc.c_str(), repetitions);
+
+    auto child = [&](const char* how, const char* container) {
+        return [=](int i) {
+            const std::string home = FreshHome(std::string(how) + container + std::to_string(i));
+            return Job{{self, "--child", how, container, home, disc}, home};
+        };
+    };
+    std::vector<Series> ts = {{"StartRip ... FinishRip", {}},
+                              {"libvlc directly, same MRL and chain", {}}};
+    Compare("MPEG TS, mp1v 1024 kbit/s + mpga 128 kbit/s", ts,
+            {child("planner", "ts"), child("libvlc", "ts")}, repetitions, 1.05);
+
+    if (handbrake.empty() || !fs::exists(handbrake)) {
+        std::printf("MP4: HandBrakeCLI not found (scripts/setup --bench installs it)\n");
+        return 0;
+    }
+    const Command handbrakeRun = [&](int i) {
+        const std::string home = FreshHome("handbrake" + std::to_string(i));
+        return Job{{handbrake, "-i", disc, "-o", home + "/MOVIE.mp4", "-e", "mpeg4", "-b", "1024",
+                    "-E", "av_aac", "-B", "128", "-f", "av_mp4"},
+                   home};
+    };
+    // libvlc on its own as well, to tell the engine's speed from the planner's waits.
+    std::vector<Series> mp4 = {{"StartRip ... FinishRip", {}},
+                               {"HandBrakeCLI", {}},
+                               {"libvlc directly, same MRL and chain", {}}};
+    Compare("MP4, mp4v 1024 kbit/s + mp4a 128 kbit/s, against HandBrakeCLI (mpeg4 + av_aac)", mp4,
+            {child("planner", "mp4"), handbrakeRun, child("libvlc", "mp4")}, repetitions, 1.00);
+    return 0;
+}
+
+}  // namespace
+}  // namespace zentavo
+
+int main(int argc, char** argv) {
+    return zentavo::Main(argc, argv);
+}

@@ -1,0 +1,101 @@
+// The texts of a job: engine address, output name, suggested new name and chain text.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "rip/ChainText.h"
+
+namespace zentavo {
+namespace {
+
+TEST(ChainTextTest, MrlTakesTheDrivePartOfTheDiscFolder) {
+    EXPECT_EQ(DiscMrl("D:\\VIDEO_TS"), "dvdsimple://D:");
+    EXPECT_EQ(DiscMrl("E:\\MOVIES\\VIDEO_TS"), "dvdsimple://E:");
+    EXPECT_EQ(DiscMrl("VIDEO_TS"), "dvdsimple://");  // no backslash: no drive part
+    EXPECT_EQ(DiscMrl(""), "dvdsimple://");
+}
+
+struct NameCase {
+    const char* label;
+    const char* name;
+};
+
+class OutputNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(OutputNameTest, LabelBecomesAPlainFileName) {
+    EXPECT_EQ(OutputName(GetParam().label, 3), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, OutputNameTest,
+    ::testing::Values(NameCase{"MOVIE", "MOVIE"}, NameCase{"My Movie 2", "My Movie 2"},
+                      NameCase{"", "dvdRip_Movie3"}, NameCase{"  ..  ", "dvdRip_Movie3"},
+                      NameCase{"..", "dvdRip_Movie3"}, NameCase{" .MOVIE. ", "MOVIE"},
+                      NameCase{"a<b>c:d\"e|f?g*h", "a_b_c_d_e_f_g_h"},
+                      NameCase{"../../etc/passwd", "_.._etc_passwd"},
+                      NameCase{"..\\..\\Windows", "_.._Windows"}, NameCase{"C:x", "C_x"},
+                      NameCase{"tab\there\nnul\x7f", "tab_here_nul_"},
+                      NameCase{"Ünïcødé", "Ünïcødé"}));
+
+TEST(ChainTextTest, SuggestedNameDropsOnlyTheFileExtension) {
+    EXPECT_EQ(SuggestedNewName("C:\\Converted Videos\\MOVIE.mpg"),
+              "C:\\Converted Videos\\MOVIE_new_");
+    EXPECT_EQ(SuggestedNewName("C:\\Converted Videos\\A.B.avi"), "C:\\Converted Videos\\A.B_new_");
+    EXPECT_EQ(SuggestedNewName("C:\\v1.0\\MOVIE"), "C:\\v1.0\\MOVIE_new_");
+    EXPECT_EQ(FileExtension("C:\\x\\Name.MOV"), ".MOV");
+    EXPECT_EQ(FileExtension("C:\\v1.0\\Name"), "");
+}
+
+struct ChainCase {
+    const char* what;
+    std::function<void(CEncodingProfile&)> change;
+    ChainForm form;
+    const char* path;
+    const char* chain;
+};
+
+class ChainTest : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(ChainTest, PiecesFollowTheProfile) {
+    CEncodingProfile profile;
+    profile.video.videoCodec = "mp1v";
+    profile.audio.audioCodec = "mpga";
+    profile.video.mux = "ts";
+    GetParam().change(profile);
+    EXPECT_EQ(ChainText(profile, GetParam().path, GetParam().form), GetParam().chain)
+        << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ChainTest,
+    ::testing::Values(
+        ChainCase{"default profile", [](CEncodingProfile&) {}, ChainForm::Standard,
+                  "C:\\Converted Videos\\MOVIE.mpg",
+                  ":sout=#transcode{vcodec=mp1v,vb=1024,scale=1,acodec=mpga,ab=128,channels=2,"
+                  "samplerate=48000,deinterlace}:standard{access=file,mux=ts,url=\"C:\\Converted "
+                  "Videos\\MOVIE.mpg\"}"},
+        ChainCase{"preview on", [](CEncodingProfile&) {}, ChainForm::Duplicate,
+                  "C:\\Converted Videos\\MOVIE.mpg",
+                  ":sout=#transcode{vcodec=mp1v,vb=1024,scale=1,acodec=mpga,ab=128,channels=2,"
+                  "samplerate=48000,deinterlace}:duplicate{dst=display,dst=std{access=file,mux="
+                  "ts,url=\"C:\\Converted Videos\\MOVIE.mpg\"}}"},
+        ChainCase{"every setting changed",
+                  [](CEncodingProfile& p) {
+                      p.video = {"mp4", "mp4v", 3072, 0.25, 4, 720, 480};
+                      p.audio = {22500, 16, 1, "mp4a"};
+                  },
+                  ChainForm::Standard, "E:\\out\\\\x.mp4",
+                  ":sout=#transcode{vcodec=mp4v,vb=3072,scale=0.25,acodec=mp4a,ab=16,channels=1,"
+                  "samplerate=22500,deinterlace}:standard{access=file,mux=mp4,url=\"E:\\out\\\\x."
+                  "mp4\"}"},
+        ChainCase{"scales as the table spells them",
+                  [](CEncodingProfile& p) { p.video.scale = 1.75; }, ChainForm::Standard, "x",
+                  ":sout=#transcode{vcodec=mp1v,vb=1024,scale=1.75,acodec=mpga,ab=128,channels="
+                  "2,samplerate=48000,deinterlace}:standard{access=file,mux=ts,url=\"x\"}"},
+        ChainCase{"scale 2", [](CEncodingProfile& p) { p.video.scale = 2; }, ChainForm::Standard,
+                  "x",
+                  ":sout=#transcode{vcodec=mp1v,vb=1024,scale=2,acodec=mpga,ab=128,channels=2,"
+                  "samplerate=48000,deinterlace}:standard{access=file,mux=ts,url=\"x\"}"}));
+
+}  // namespace
+}  // namespace zentavo

@@ -1,0 +1,271 @@
+// Watching a job: progress readings, repeated attempts and the question after them, the end of
+// a rip, the Stop command, and the after-rip actions.
+#include "tests/rip/RipFixture.h"
+
+namespace zentavo::test {
+namespace {
+
+constexpr const char* kQuestion = "Error in Ripping. \n\tYes:Try Again No:Finish.?";
+
+struct ReadingCase {
+    float position;
+    std::int32_t time;
+    const char* bar;  // nullptr: the reading changes nothing
+    const char* text;
+};
+
+class ReadingTest : public RipTest, public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(ReadingTest, ProgressShowsOnlyWhenBothValuesAreAboveZero) {
+    const ReadingCase& c = GetParam();
+    engine.ScriptItem({{c.position, c.time}});
+    planner.StartRip(0);
+    h.movie.ClearHistory();
+    Tick();
+
+    if (c.bar) {
+        EXPECT_EQ(h.movie.History(),
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"_root.Progress_mc._xscale", c.bar}, {"_root.progresstxt", c.text}}));
+    } else {
+        EXPECT_TRUE(h.movie.History().empty());
+    }
+    EXPECT_EQ(planner.State().progressSeen, c.bar != nullptr);
+    EXPECT_EQ(Submitted(), 1u);
+    EXPECT_TRUE(timers.Runs(kProgressTimerId));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, ReadingTest,
+                         ::testing::Values(ReadingCase{0.999f, 5, "99", "Ripping...99%"},
+                                           ReadingCase{1.0f, 60, "100", "Ripping...100%"},
+                                           ReadingCase{0.45f, 1, "45", "Ripping...45%"},
+                                           ReadingCase{0.004f, 1, "0", "Ripping...0%"},
+                                           ReadingCase{1e12f, 1, "2000000000",
+                                                       "Ripping...2000000000%"},
+                                           ReadingCase{0.5f, 0, nullptr, nullptr},
+                                           ReadingCase{0.0f, 3, nullptr, nullptr},
+                                           ReadingCase{0.0f, 0, nullptr, nullptr},
+                                           ReadingCase{-1.0f, 3, nullptr, nullptr},
+                                           ReadingCase{0.3f, -1, nullptr, nullptr}));
+
+TEST_F(RipTest, JobEndingAfterProgressCompletesTheRip) {
+    profile.options.openFolderWhenDone = 1;
+    engine.ScriptItem({{0.0f, 0}, {0.3f, 1}, {0.9f, 2}, {-1.0f, -1}});
+    planner.StartRip(0);
+    Tick(4);
+
+    EXPECT_EQ(
+        History("_root.progresstxt"),
+        (std::vector<std::string>{"Ripping...30%", "Ripping...90%", "", "Ripping Completed", ""}));
+    EXPECT_EQ(History("_root.Progress_mc._xscale"),
+              (std::vector<std::string>{"30", "90", "0", "100", "0"}));
+    EXPECT_EQ(Submitted(), 1u);
+    EXPECT_EQ(shell.executed, std::vector<std::string>{"open C:\\Converted Videos"});
+    EXPECT_TRUE(h.box.shown.empty());
+    ExpectIdle();
+    EXPECT_FALSE(engine.holdsItem);
+}
+
+TEST_F(RipTest, SilentAttemptsRepeatThenAsk) {
+    out.AddFile(kTarget, 0);  // each attempt leaves the file empty
+    // Overwrite? Yes (first attempt); then the question after four attempts: Try Again; the
+    // overwrite question again when the counter passes 0; the question after five more: Finish.
+    h.box.answers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::No};
+    planner.StartRip(0);
+    Tick(4);
+    ASSERT_EQ(h.box.Texts().size(), 2u);
+    EXPECT_EQ(h.box.shown[1].text, kQuestion);
+    EXPECT_EQ(h.box.shown[1].caption, "Error Ripping");
+    EXPECT_EQ(h.box.shown[1].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(h.box.shown[1].icon, MessageIcon::Question);
+    EXPECT_EQ(Submitted(), 5u);  // four attempts, and the first after Try Again
+    EXPECT_EQ(planner.State().retryCount, -1);
+
+    Tick(5);
+    const std::string clash =
+        "File Name:C:\\Converted Videos\\MOVIE.mpg \nAlready Exist, overwrite [Yes/No]?";
+    EXPECT_EQ(h.box.Texts(), (std::vector<std::string>{clash, kQuestion, clash, kQuestion}));
+    EXPECT_EQ(Submitted(), 9u);
+    EXPECT_EQ(std::count(sleeper.waits.begin(), sleeper.waits.end(), 200u), 9);
+    EXPECT_EQ(out.removed, std::vector<std::string>{kTarget});
+    EXPECT_EQ(History("_root.progresstxt").back(), "");
+    ExpectIdle();
+}
+
+TEST_F(RipTest, FinishDeletesTheTargetOnlyWhenItIsEmpty) {
+    const std::optional<std::uint64_t> sizes[] = {std::uint64_t{0}, std::uint64_t{2048},
+                                                  std::nullopt};
+    profile.options.doNotAskOverwrite = 1;
+    for (const auto& size : sizes) {
+        out.files.clear();
+        out.removed.clear();
+        if (size) out.AddFile(kTarget, *size);
+        h.box.answers = {MessageAnswer::No};
+        planner.StartRip(0);
+        Tick(4);
+        EXPECT_EQ(out.removed.size(), size == std::uint64_t{0} ? 1u : 0u);
+        EXPECT_EQ(out.files.count(kTarget), size && *size != 0 ? 1u : 0u);
+        ExpectIdle();
+    }
+}
+
+TEST_F(RipTest, ProgressOfAnEarlierRipDoesNotCountForALaterOne) {
+    engine.ScriptItem({{0.5f, 3}});
+    planner.StartRip(0);
+    Tick();
+    planner.StopRip();
+
+    planner.StartRip(0);  // this item ends at once, without progress
+    Tick();
+    EXPECT_EQ(Submitted(), 3u);  // repeated, not counted
+    EXPECT_EQ(planner.State().retryCount, 1);
+}
+
+TEST_F(RipTest, DiscGoneBeforeTheJobEndedIsNotConvertedAndItsFileIsKept) {
+    const std::vector<std::string> ifos = {"D:\\VIDEO_TS\\VIDEO_TS.IFO",
+                                           "D:\\VIDEO_TS\\VTS_01_0.IFO"};
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}});
+    planner.StartRip(0);
+    out.AddFile(kTarget, 4096);  // what the engine wrote so far
+    Tick();
+    for (const std::string& ifo : ifos) h.files.Remove(ifo);
+    // Asked at once; Try Again with the disc still gone asks again without the engine, which
+    // would empty the file first; Finish keeps the file.
+    h.box.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    Tick();
+
+    EXPECT_EQ(h.box.Texts(), (std::vector<std::string>{kQuestion, kQuestion}));
+    EXPECT_EQ(Submitted(), 1u);
+    EXPECT_EQ(out.files.at(kTarget), 4096u);
+    EXPECT_TRUE(out.removed.empty());
+    EXPECT_EQ(History("_root.progresstxt").front(), "Ripping...50%");
+    ExpectIdle();
+
+    // Try Again once the disc is back repeats the job.
+    PutDisc('D', "MOVIE");
+    profile.options.doNotAskOverwrite = 1;
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}});
+    planner.StartRip(0);
+    Tick();
+    for (const std::string& ifo : ifos) h.files.Remove(ifo);
+    box.whileShown = [this] { PutDisc('D', "MOVIE"); };
+    h.box.answers = {MessageAnswer::Yes};
+    Tick();
+    EXPECT_EQ(Submitted(), 3u);
+    EXPECT_EQ(planner.State().retryCount, -1);
+}
+
+TEST_F(RipTest, EngineFailingWhilePolledGivesUpTheJob) {
+    engine.ScriptItem({{0.5f, 3}});
+    planner.StartRip(0);
+    engine.FailNext(Op::Time);
+    lastError.code = 6;
+    Tick();
+
+    ASSERT_EQ(h.box.shown.size(), 1u);
+    EXPECT_EQ(h.box.shown[0].text, "Error Occur while Ripping progress: 6");
+    EXPECT_EQ(h.box.shown[0].caption, "Ripper");
+    EXPECT_EQ(h.box.shown[0].buttons, MessageButtons::Ok);
+    ExpectIdle();
+}
+
+TEST_F(RipTest, StopDuringARipRunsTheAfterRipActions) {
+    profile.options.openFolderWhenDone = 1;
+    profile.options.ejectWhenDone = 1;
+    h.movie.SetVariable("_root.preiview", "true");
+    engine.ScriptItem({{0.5f, 3}});
+    planner.StartRip(0);
+    Tick();
+    log.calls.clear();
+    planner.StopRip();
+
+    EXPECT_EQ(engine.CallsOf(Op::Stop).size(), 1u);
+    EXPECT_EQ(History("_root.progresstxt"),
+              (std::vector<std::string>{"Ripping...50%", "Ripping Completed.", ""}));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"preview.Hide", "unlock D",
+                                                   "shell.open C:\\Converted Videos", "tray open D",
+                                                   "unlock D"}));
+    ExpectIdle();
+    EXPECT_FALSE(planner.State().progressSeen);
+}
+
+TEST_F(RipTest, StopOutsideARipOnlyStopsAndResets) {
+    profile.options.openFolderWhenDone = 1;
+    engine.FailNext(Op::Stop);  // an engine with nothing to stop may say so
+    planner.StopRip();
+
+    EXPECT_EQ(engine.CallsOf(Op::Stop).size(), 1u);
+    EXPECT_EQ(engine.CallsOf(Op::PlaylistClear).size(), 1u);
+    EXPECT_TRUE(History("_root.progresstxt") == std::vector<std::string>{""});
+    EXPECT_TRUE(shell.executed.empty());
+    EXPECT_EQ(log.calls, std::vector<std::string>{"unlock D"});  // released all the same
+    ExpectIdle();
+}
+
+TEST_F(RipTest, AfterRipActionsFollowTheOptions) {
+    struct Case {
+        int shutdown, openFolder, eject;
+        std::vector<std::string> calls;
+        std::vector<std::string> power;
+    };
+    const std::vector<std::string> off = {"OpenPowerService", "EnablePowerOffPrivilege",
+                                          "PowerOff"};
+    const Case cases[] = {
+        {0, 0, 0, {"unlock D"}, {}},
+        {1, 1, 1, {"unlock D"}, off},
+        {0, 1, 1, {"unlock D", "shell.open C:\\Converted Videos", "tray open D"}, {}},
+        {0, 0, 1, {"unlock D", "tray open D"}, {}},
+        {2, 0, 0, {"unlock D"}, off},  // any value but 0 is set
+    };
+    for (const Case& c : cases) {
+        log.calls.clear();
+        power.steps.clear();
+        profile.options.shutdownWhenComplete = c.shutdown;
+        profile.options.openFolderWhenDone = c.openFolder;
+        profile.options.ejectWhenDone = c.eject;
+        planner.RunAfterRipActions();
+        EXPECT_EQ(log.calls, c.calls);
+        EXPECT_EQ(power.steps, c.power);
+    }
+    EXPECT_TRUE(h.box.shown.empty());
+}
+
+TEST_F(RipTest, PowerOffIsAskedForEvenWhenItsStepsFail) {
+    power.serviceAnswer = false;
+    power.privilegeAnswer = false;
+    power.powerOffAnswer = PowerOffResult::Failed;
+    planner.ShutDownSystem();
+
+    EXPECT_EQ(h.box.Texts(),
+              (std::vector<std::string>{"OpenProcessToken", "AdjustTokenPrivileges"}));
+    EXPECT_EQ(h.box.shown[0].caption, "Ripper");
+    EXPECT_EQ(h.box.shown[1].buttons, MessageButtons::Ok);
+    EXPECT_EQ(power.steps.back(), "PowerOff");
+}
+
+TEST_F(RipTest, TicksUnderABoxOfAHandlerAreIgnored) {
+    profile.options.shutdownWhenComplete = 1;
+    power.serviceAnswer = false;  // Stop brings up a box while the timer still runs
+    planner.StartRip(0);
+    box.whileShown = [this] { planner.OnTimer(kProgressTimerId); };
+    planner.StopRip();
+
+    EXPECT_EQ(Submitted(), 1u);  // the stopped job is not taken for a failed attempt
+    ExpectIdle();
+}
+
+TEST_F(RipTest, WindowShutdownEndsWhatTheRipLeftRunning) {
+    planner.StartRip(0);
+    log.calls.clear();
+    EXPECT_TRUE(planner.ShutdownActivity());
+    const RipState& s = planner.State();
+    EXPECT_EQ(s.progressTimer, 0u);
+    EXPECT_FALSE(timers.Runs(kProgressTimerId));
+    EXPECT_EQ(s.jobNumber, -1);
+    EXPECT_EQ(s.jobCount, -1);
+    EXPECT_EQ(s.convertedCount, -1);
+    EXPECT_EQ(log.calls, std::vector<std::string>{"unlock D"});
+}
+
+}  // namespace
+}  // namespace zentavo::test
