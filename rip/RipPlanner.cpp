@@ -12,21 +12,9 @@
 #include "disc/DvdDisc.h"
 #include "rip/ChainText.h"
 #include "rip/RipTexts.h"
+#include "settings/SettingsText.h"
 
 namespace zentavo {
-
-namespace {
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 CRipPlanner::CRipPlanner(CDvdDisc& disc, CEncodingProfile& profile, const RipServices& services,
                          std::string appName)
@@ -47,7 +35,7 @@ void CRipPlanner::StartRip(char driveLetter) {
     disc_.LoadFolder(std::string(disc_.GetDiscFolder()));
 
     const std::string preview = io_.movie.GetVariable(vars::kPreview);
-    state_.previewEnabled = EqualsIgnoringCase(preview, "true") || EqualsIgnoringCase(preview, "1");
+    state_.previewEnabled = EqualsNoCase(preview, "true") || EqualsNoCase(preview, "1");
     io_.movie.SetVariable(vars::kStopButton, "0");
     state_.ripActive = true;
     if (profile_.options.lockDriveWhileRipping == 1)

@@ -7,18 +7,11 @@
 
 #include <cctype>
 
+#include "settings/SettingsText.h"
+
 namespace zentavo {
 
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::string Join(const std::string& folder, const std::string& name) {
     std::string path = folder;
@@ -39,7 +32,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, const std
     std::optional<std::string> found;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string stored = entry->d_name;
-        if (stored != "." && stored != ".." && SameIgnoringCase(stored, name)) {
+        if (stored != "." && stored != ".." && EqualsNoCase(stored, name)) {
             found = stored;
             break;
         }
