@@ -2,7 +2,6 @@
 // SubmitJob.
 #include "rip/RipPlanner.h"
 
-#include <cctype>
 #include <exception>
 #include <optional>
 #include <vector>
