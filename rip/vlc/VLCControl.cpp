@@ -152,8 +152,17 @@ std::vector<std::string> EngineArguments(bool showPicture) {
         // Decoders take a thread per core.
         "--avcodec-threads=0",
         // The video encoder runs on a thread of its own and is handed this thread count (x264
-        // and libavcodec's MPEG encoders use it); with the default 0 it runs on the decoder's.
+        // uses it; VLC 3 turns libavcodec's threading off); with the default 0 it runs on the
+        // decoder's.
         "--sout-transcode-threads=" + std::to_string(cores),
+        // VLC's libavcodec encoders default to rate-distortion macroblock choice, which more
+        // than doubles the MPEG-1/2/4 encoders' time for little gain at a fixed bit rate; simple is
+        // libavcodec's own default.
+        "--sout-avcodec-hq=simple",
+        // Every audio transcode runs through a resampler, even from 48 kHz to 48 kHz; the
+        // default libsamplerate sinc filter costs a fifth of the audio thread, soxr as good a
+        // result for far less.
+        "--audio-resampler=soxr",
     };
     if (showPicture) {
         // The preview plays its sound at half volume, as the control was always set up.
