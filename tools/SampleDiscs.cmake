@@ -27,3 +27,10 @@ add_custom_target(sample_discs ALL DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/sample_dis
 # The benchmark's disc (99 title sets) is made only when the benchmark asks for it.
 _zentavo_sample_disc_command(large_sample_disc.stamp large)
 add_custom_target(large_sample_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/large_sample_disc.stamp)
+
+# Discs long enough for a rip's progress to be seen: one for the end-to-end rips, one for the rip
+# benchmark. Made only when a test or the benchmark asks for them.
+_zentavo_sample_disc_command(rip_test_disc.stamp MOVIE)
+add_custom_target(rip_test_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/rip_test_disc.stamp)
+_zentavo_sample_disc_command(rip_bench_disc.stamp LONGMOVIE)
+add_custom_target(rip_bench_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/rip_bench_disc.stamp)
