@@ -41,13 +41,13 @@ bool IsUnder(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-std::vector<VirtualDrive> ParseVirtualDrives(const std::string& spec) {
+std::vector<VirtualDrive> ParseVirtualDrives(const std::string& setting) {
     std::vector<VirtualDrive> out;
     std::size_t start = 0;
-    while (start <= spec.size()) {
-        std::size_t end = spec.find(';', start);
-        if (end == std::string::npos) end = spec.size();
-        const std::string entry = spec.substr(start, end - start);
+    while (start <= setting.size()) {
+        std::size_t end = setting.find(';', start);
+        if (end == std::string::npos) end = setting.size();
+        const std::string entry = setting.substr(start, end - start);
         start = end + 1;
         if (entry.size() < 3 || entry[1] != '=' || !IsLetter(entry[0])) continue;
         const char letter = UpperLetter(entry[0]);

@@ -27,7 +27,7 @@ struct VirtualDrive {
 
 // Parses "D=/native/folder;E=/other". Malformed entries are skipped; a letter given twice
 // keeps its first folder. Letters A to C and Z are reserved and skipped as well.
-std::vector<VirtualDrive> ParseVirtualDrives(const std::string& spec);
+std::vector<VirtualDrive> ParseVirtualDrives(const std::string& setting);
 
 class DriveNamespace final : public IDrives {
   public:

@@ -21,8 +21,8 @@ std::vector<MountedVolume> MountedVolumes() {
 std::unique_ptr<DriveNamespace> MachineDriveNamespace(
     const std::vector<VirtualDrive>& extraDrives) {
     std::vector<VirtualDrive> drives = extraDrives;
-    const char* spec = std::getenv("ZENTAVO_DRIVES");
-    for (const VirtualDrive& d : ParseVirtualDrives(spec ? spec : "")) {
+    const char* setting = std::getenv("ZENTAVO_DRIVES");
+    for (const VirtualDrive& d : ParseVirtualDrives(setting ? setting : "")) {
         const bool taken = std::any_of(drives.begin(), drives.end(),
                                        [&](const VirtualDrive& e) { return e.letter == d.letter; });
         if (!taken) drives.push_back(d);

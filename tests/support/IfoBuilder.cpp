@@ -17,23 +17,23 @@ Bytes Pgci(const std::vector<PgcSpec>& pgcs) {
     Bytes t(8 + 8 * pgcs.size(), 0);
     PutBE16(t, 0, static_cast<std::uint16_t>(pgcs.size()));
     for (std::size_t i = 0; i < pgcs.size(); ++i) {
-        const PgcSpec& spec = pgcs[i];
+        const PgcSpec& chain = pgcs[i];
         const std::size_t start = t.size();
         PutBE32(t, 8 + 8 * i + 4, static_cast<std::uint32_t>(start));
         const std::size_t map = 0xEC;
-        const std::size_t playback = map + spec.programMap.size();
-        const std::size_t position = playback + 24 * spec.cells.size();
-        t.resize(start + position + 4 * spec.cells.size(), 0);
+        const std::size_t playback = map + chain.programMap.size();
+        const std::size_t position = playback + 24 * chain.cells.size();
+        t.resize(start + position + 4 * chain.cells.size(), 0);
         std::uint8_t* pgc = t.data() + start;
-        pgc[2] = static_cast<std::uint8_t>(spec.programMap.size());
-        pgc[3] = static_cast<std::uint8_t>(spec.cells.size());
+        pgc[2] = static_cast<std::uint8_t>(chain.programMap.size());
+        pgc[3] = static_cast<std::uint8_t>(chain.cells.size());
         PutBE16(t, start + 0xE6, static_cast<std::uint16_t>(map));
         PutBE16(t, start + 0xE8, static_cast<std::uint16_t>(playback));
         PutBE16(t, start + 0xEA, static_cast<std::uint16_t>(position));
-        std::copy(spec.programMap.begin(), spec.programMap.end(),
+        std::copy(chain.programMap.begin(), chain.programMap.end(),
                   t.begin() + static_cast<long>(start + map));
-        for (std::size_t k = 0; k < spec.cells.size(); ++k) {
-            const CellSpec& c = spec.cells[k];
+        for (std::size_t k = 0; k < chain.cells.size(); ++k) {
+            const CellSpec& c = chain.cells[k];
             const std::size_t e = start + playback + 24 * k;
             t[e] = c.category;
             std::memcpy(t.data() + e + 4, c.time.data(), 4);
