@@ -5,7 +5,9 @@ namespace zentavo {
 
 namespace {
 // The digits are not checked: a nibble above 9 still counts its face value.
-int Bcd(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
+int Bcd(std::uint8_t b) {
+    return (b >> 4) * 10 + (b & 0x0F);
+}
 }  // namespace
 
 double BcdTimeToSeconds(const std::uint8_t* p) {

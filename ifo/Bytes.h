@@ -23,7 +23,7 @@ double BcdTimeToSeconds(const std::uint8_t* p);
 // A window onto a table's bytes. Every read is checked against the bytes held; a read that
 // would reach past them yields nothing and the caller decides what that means.
 class ByteView {
-public:
+  public:
     ByteView() = default;
     ByteView(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
@@ -58,7 +58,7 @@ public:
     }
     const std::uint8_t* data() const { return data_; }
 
-private:
+  private:
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };

@@ -12,7 +12,7 @@ namespace zentavo {
 using MessageList = std::deque<std::string>;
 
 class CCell {
-public:
+  public:
     explicit CCell(std::int32_t position) : position(position) {}
     virtual ~CCell() = default;
 

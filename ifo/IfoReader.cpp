@@ -52,12 +52,18 @@ CIfoReader::~CIfoReader() {
 
 const char* CIfoReader::TableName(IfoTable table) {
     switch (table) {
-        case IfoTable::Mat: return "MAT";
-        case IfoTable::Pgci: return "PGCI";
-        case IfoTable::Tmapti: return "TMAPTI";
-        case IfoTable::TitleCellAddr: return "TITLE_CELL_ADDR";
-        case IfoTable::TitleVobuAddrMap: return "TITLE_VOBU_ADDR_MAP";
-        case IfoTable::Count: break;
+        case IfoTable::Mat:
+            return "MAT";
+        case IfoTable::Pgci:
+            return "PGCI";
+        case IfoTable::Tmapti:
+            return "TMAPTI";
+        case IfoTable::TitleCellAddr:
+            return "TITLE_CELL_ADDR";
+        case IfoTable::TitleVobuAddrMap:
+            return "TITLE_VOBU_ADDR_MAP";
+        case IfoTable::Count:
+            break;
     }
     return "";
 }
@@ -121,8 +127,10 @@ int CIfoReader::LoadTable(std::uint32_t sector, IfoTable table) {
     std::size_t bytesRead = file_->Read(buffer.data(), kSectorSize);
 
     std::uint64_t length = kSectorSize;
-    if (table == IfoTable::TitleVobuAddrMap) length = std::uint64_t{ReadBE32(buffer.data())} + 1;
-    else if (table != IfoTable::Mat) length = std::uint64_t{ReadBE32(buffer.data() + 4)} + 1;
+    if (table == IfoTable::TitleVobuAddrMap)
+        length = std::uint64_t{ReadBE32(buffer.data())} + 1;
+    else if (table != IfoTable::Mat)
+        length = std::uint64_t{ReadBE32(buffer.data() + 4)} + 1;
     length = std::min(length, remaining);
 
     if (length > kSectorSize) {
@@ -210,7 +218,8 @@ void CIfoReader::DecodeProgramChains() {
 }
 
 void CIfoReader::DecodeProgramChain(const ByteView& pgci, std::uint32_t offset) {
-    const ByteView pgc = pgci.Sub(offset, pgci.size() - std::min<std::uint64_t>(offset, pgci.size()));
+    const ByteView pgc =
+        pgci.Sub(offset, pgci.size() - std::min<std::uint64_t>(offset, pgci.size()));
     if (!pgc.Has(0, kPgcHeaderEnd)) return;
 
     auto chain = std::make_unique<CPgc>();

@@ -48,8 +48,8 @@ bool CCatalogue::FillTitleTree(CDvdDisc& disc) {
 
     tree_.SelectItem(bestItem);  // runs the selection-changed handling before it returns
     disc.selectedAngle = static_cast<CAngle*>(tree_.GetItemData(bestItem));
-    disc.selectedTitleSet =
-        static_cast<CTitleSet*>(tree_.GetItemData(tree_.GetParentItem(tree_.GetParentItem(bestItem))));
+    disc.selectedTitleSet = static_cast<CTitleSet*>(
+        tree_.GetItemData(tree_.GetParentItem(tree_.GetParentItem(bestItem))));
     return true;
 }
 
@@ -62,10 +62,11 @@ void CCatalogue::ReadTreeSelection(CDvdDisc& disc) {
     const char kind = text.empty() ? '\0' : text[0];
     if (kind == 'A') {
         disc.selectedAngle = static_cast<CAngle*>(tree_.GetItemData(item));
-        disc.selectedTitleSet =
-            static_cast<CTitleSet*>(tree_.GetItemData(tree_.GetParentItem(tree_.GetParentItem(item))));
+        disc.selectedTitleSet = static_cast<CTitleSet*>(
+            tree_.GetItemData(tree_.GetParentItem(tree_.GetParentItem(item))));
     } else if (kind == 'P') {
-        disc.selectedTitleSet = static_cast<CTitleSet*>(tree_.GetItemData(tree_.GetParentItem(item)));
+        disc.selectedTitleSet =
+            static_cast<CTitleSet*>(tree_.GetItemData(tree_.GetParentItem(item)));
     }
 }
 

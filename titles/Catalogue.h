@@ -26,7 +26,7 @@ inline constexpr int kBoxAreaWidth = 14;
 CheckState ChapterCheckState(const CChapter& chapter);
 
 class CCatalogue {
-public:
+  public:
     CCatalogue(ITreeView& tree, IListView& list, CDiscInfoPanel& panel)
         : tree_(tree), list_(list), panel_(panel) {}
 
@@ -41,7 +41,7 @@ public:
     // Routes the tree's selection-changed notices to this catalogue.
     void Connect(CDvdDisc& disc);
 
-private:
+  private:
     void WriteCheckStates(CDvdDisc& disc);
 
     ITreeView& tree_;

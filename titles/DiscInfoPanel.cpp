@@ -8,8 +8,8 @@ namespace zentavo {
 
 namespace {
 const char* const kVariables[] = {
-    "_root.compression", "_root.tvsys",  "_root.aspect", "_root.scan",   "_root.sourceRes",
-    "_root.letter",      "_root.mode",   "_root.volume", "_root.region",
+    "_root.compression", "_root.tvsys", "_root.aspect", "_root.scan",   "_root.sourceRes",
+    "_root.letter",      "_root.mode",  "_root.volume", "_root.region",
 };
 }  // namespace
 
@@ -30,7 +30,7 @@ std::string RegionText(std::uint8_t mask) {
 void CDiscInfoPanel::UpdateDiscInfo(const CDvdDisc& disc) {
     if (const CTitleSet* titleSet = disc.selectedTitleSet) {
         const CVideoStream& v = titleSet->video;
-        const std::string* texts[] = {&v.compression, &v.tvSystem,   &v.aspectRatio, &v.panScan,
+        const std::string* texts[] = {&v.compression, &v.tvSystem,  &v.aspectRatio, &v.panScan,
                                       &v.resolution,  &v.letterbox, &v.source};
         for (int i = 0; i < 7; ++i) movie_.SetVariable(kVariables[i], *texts[i]);
     }

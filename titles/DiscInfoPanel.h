@@ -12,13 +12,13 @@ namespace zentavo {
 class CDvdDisc;
 
 class CDiscInfoPanel {
-public:
+  public:
     explicit CDiscInfoPanel(IMovieVariables& movie) : movie_(movie) {}
 
     void UpdateDiscInfo(const CDvdDisc& disc);
     void ClearDiscInfo();
 
-private:
+  private:
     IMovieVariables& movie_;
 };
 

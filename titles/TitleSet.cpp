@@ -17,14 +17,18 @@ constexpr std::uint8_t kNormalCellTag = 0x11;
 
 }  // namespace
 
-std::string CChapter::Label() const { return Format("Chapter %d", index + 1); }
+std::string CChapter::Label() const {
+    return Format("Chapter %d", index + 1);
+}
 
 std::string CAngle::Label() const {
     return Format("Angle %d [%s]", index + 1,
                   DurationText(DurationMilliseconds(totalDuration)).c_str());
 }
 
-std::string CChainEntry::Label() const { return Format("Program Chain %d", number); }
+std::string CChainEntry::Label() const {
+    return Format("Program Chain %d", number);
+}
 
 std::string CTitleSet::Label() const {
     const std::uint64_t megabytes = (totalVobBytes + 65536) / 1048576;
@@ -110,7 +114,8 @@ void CTitleSet::BuildChains() {
     if (pgcList->chains.empty() || pgcList->cellAddresses.empty()) return;
     auto& entries = video.chainEntries;
     for (const auto& pgc : pgcList->chains) {
-        entries.push_back(std::make_unique<CChainEntry>(static_cast<std::int32_t>(entries.size() + 1)));
+        entries.push_back(
+            std::make_unique<CChainEntry>(static_cast<std::int32_t>(entries.size() + 1)));
         CChainEntry& entry = *entries.back();
         for (std::int32_t a = 0; a < pgc->angleCount; ++a) {
             entry.angles.push_back(std::make_unique<CAngle>(a));
@@ -133,7 +138,8 @@ void CTitleSet::BuildChapter(const CPgc& pgc, CChapter& chapter, std::uint8_t an
                             ? static_cast<std::uint16_t>(pgc.programMap[p + 1] - 1)
                             : cellCount;
     if (end > cellCount) {
-        messages_.push_front(Format("Cell index overflow (%d for %d max)", int{end}, int{cellCount}));
+        messages_.push_front(
+            Format("Cell index overflow (%d for %d max)", int{end}, int{cellCount}));
         end = cellCount;
     }
     for (std::uint32_t k = first; k < end; ++k) {

@@ -10,22 +10,29 @@ namespace zentavo {
 
 namespace {
 
-const char* const kPanel[] = {"_root.compression", "_root.tvsys", "_root.aspect",
+const char* const kPanel[] = {"_root.compression", "_root.tvsys",     "_root.aspect",
                               "_root.scan",        "_root.sourceRes", "_root.letter",
-                              "_root.mode",        "_root.volume", "_root.region"};
+                              "_root.mode",        "_root.volume",    "_root.region"};
 
 void WriteChapter(JsonWriter& j, const CChapter& chapter) {
     j.BeginObject().Key("index").Int(chapter.index).Key("label").String(chapter.Label());
     j.Key("checkState").UInt(ChapterCheckState(chapter)).Key("pieces").BeginArray();
     for (const auto& p : chapter.pieces) {
         j.BeginObject()
-            .Key("vobId").UInt(p->vobId)
-            .Key("cellId").UInt(p->cellId)
-            .Key("firstSector").UInt(p->firstSector)
-            .Key("lastSector").UInt(p->lastSector)
-            .Key("sectorCount").UInt(p->sectorCount)
-            .Key("duration").Double(p->duration)
-            .Key("selected").Bool(p->selected)
+            .Key("vobId")
+            .UInt(p->vobId)
+            .Key("cellId")
+            .UInt(p->cellId)
+            .Key("firstSector")
+            .UInt(p->firstSector)
+            .Key("lastSector")
+            .UInt(p->lastSector)
+            .Key("sectorCount")
+            .UInt(p->sectorCount)
+            .Key("duration")
+            .Double(p->duration)
+            .Key("selected")
+            .Bool(p->selected)
             .EndObject();
     }
     j.EndArray().EndObject();
@@ -35,14 +42,22 @@ void WriteTitleSet(JsonWriter& j, const CTitleSet& ts) {
     const CVideoStream& v = ts.video;
     j.BeginObject().Key("number").Int(ts.number).Key("vobBytes").UInt(ts.totalVobBytes);
     j.Key("label").String(ts.Label());
-    j.Key("video").BeginObject()
-        .Key("compression").String(v.compression)
-        .Key("tvSystem").String(v.tvSystem)
-        .Key("aspect").String(v.aspectRatio)
-        .Key("panScan").String(v.panScan)
-        .Key("resolution").String(v.resolution)
-        .Key("letterbox").String(v.letterbox)
-        .Key("source").String(v.source)
+    j.Key("video")
+        .BeginObject()
+        .Key("compression")
+        .String(v.compression)
+        .Key("tvSystem")
+        .String(v.tvSystem)
+        .Key("aspect")
+        .String(v.aspectRatio)
+        .Key("panScan")
+        .String(v.panScan)
+        .Key("resolution")
+        .String(v.resolution)
+        .Key("letterbox")
+        .String(v.letterbox)
+        .Key("source")
+        .String(v.source)
         .EndObject();
     j.Key("chains").BeginArray();
     for (const auto& chain : v.chainEntries) {
@@ -81,9 +96,12 @@ std::string DiscInfoJson(const CDvdDisc& disc, const MemoryListView& list,
     j.BeginObject().Key("vmg");
     if (const VmgInfo* vmg = disc.GetVmgInfo()) {
         j.BeginObject()
-            .Key("regionMask").UInt(vmg->regionMask)
-            .Key("volumeCount").UInt(vmg->volumeCount)
-            .Key("volumeNumber").UInt(vmg->volumeNumber)
+            .Key("regionMask")
+            .UInt(vmg->regionMask)
+            .Key("volumeCount")
+            .UInt(vmg->volumeCount)
+            .Key("volumeNumber")
+            .UInt(vmg->volumeNumber)
             .EndObject();
     } else {
         j.Null();
@@ -99,8 +117,12 @@ std::string DiscInfoJson(const CDvdDisc& disc, const MemoryListView& list,
     WriteSelection(j, disc);
     j.Key("chapterRows").BeginArray();
     for (const auto& row : list.Rows())
-        j.BeginObject().Key("label").String(row.text)
-            .Key("checkState").UInt((row.state & kCheckStateMask) >> 12).EndObject();
+        j.BeginObject()
+            .Key("label")
+            .String(row.text)
+            .Key("checkState")
+            .UInt((row.state & kCheckStateMask) >> 12)
+            .EndObject();
     j.EndArray();
     j.Key("panel").BeginObject();
     const auto& values = movie.Values();

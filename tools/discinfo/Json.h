@@ -9,7 +9,7 @@
 namespace zentavo {
 
 class JsonWriter {
-public:
+  public:
     JsonWriter& BeginObject() { return Open('{'); }
     JsonWriter& EndObject() { return Close('}'); }
     JsonWriter& BeginArray() { return Open('['); }
@@ -40,7 +40,7 @@ public:
     }
     const std::string& Text() const { return out_; }
 
-private:
+  private:
     JsonWriter& Raw(const std::string& text) {
         Separate();
         out_ += text;
@@ -71,11 +71,21 @@ private:
         out_ += '"';
         for (unsigned char c : text) {
             switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
+                case '"':
+                    out_ += "\\\"";
+                    break;
+                case '\\':
+                    out_ += "\\\\";
+                    break;
+                case '\n':
+                    out_ += "\\n";
+                    break;
+                case '\r':
+                    out_ += "\\r";
+                    break;
+                case '\t':
+                    out_ += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         static const char* hex = "0123456789abcdef";

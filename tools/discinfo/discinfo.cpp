@@ -56,7 +56,7 @@ std::string Absolute(const std::string& path) {
 
 // Answers every message itself and remembers whether the folder was rejected.
 class AnsweringMessageBox final : public IMessageBox {
-public:
+  public:
     MessageAnswer Show(const std::string& text, const std::string&, MessageButtons,
                        MessageIcon) override {
         if (text == "Invalid directory !") invalidDirectory = true;
