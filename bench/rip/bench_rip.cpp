@@ -25,8 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "disc/DvdDisc.h"
-#include "platform/MemoryViews.h"
 #include "platform/NativeFileSystem.h"
 #include "platform/linux/ErrnoLastError.h"
 #include "platform/linux/NativeOutputFiles.h"
@@ -35,7 +33,7 @@
 #include "rip/ChainText.h"
 #include "rip/RipPlanner.h"
 #include "rip/vlc/VLCControl.h"
-#include "titles/Catalogue.h"
+#include "titles/MemoryCatalogue.h"
 
 namespace zentavo {
 namespace {
@@ -105,13 +103,7 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     DriveNamespace drives(home, {}, {{'D', disc}});
     NativeFileSystem discFiles(drives);
     NoBoxes boxes;
-    MemoryTreeView tree;
-    MemoryListView list;
-    MemoryMovieVariables movie;
-    CDiscInfoPanel panel(movie);
-    CCatalogue catalogue(tree, list, panel);
-    CDvdDisc dvd(discFiles, drives, boxes, catalogue, "Ripper");
-    catalogue.Connect(dvd);
+    MemoryCatalogue shown(discFiles, drives, boxes, "Ripper");
     CEncodingProfile profile;
     SetContainer(profile, container);
     profile.options.lockDriveWhileRipping = 0;
@@ -127,9 +119,9 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     ThreadSleeper sleeper;
     ErrnoLastError lastError;
     planner = std::make_unique<CRipPlanner>(
-        dvd, profile,
-        RipServices{movie, boxes, saveDialog, files, drives, timers, preview, engine, driveControl,
-                    shell, power, sleeper, lastError},
+        shown.disc, profile,
+        RipServices{shown.movie, boxes, saveDialog, files, drives, timers, preview, engine,
+                    driveControl, shell, power, sleeper, lastError},
         "Ripper");
     planner->State().outputFolder = kDefaultOutputFolder;
     files.CreateFolder(kDefaultOutputFolder);

@@ -7,12 +7,10 @@
 #include <random>
 #include <regex>
 
-#include "disc/DvdDisc.h"
 #include "platform/DriveNamespace.h"
-#include "platform/MemoryViews.h"
 #include "platform/NativeFileSystem.h"
 #include "tests/support/FakeMessageBox.h"
-#include "titles/Catalogue.h"
+#include "titles/MemoryCatalogue.h"
 
 namespace zentavo {
 namespace {
@@ -63,21 +61,17 @@ class DamagedDiscTest : public ::testing::TestWithParam<const char*> {
         const DriveNamespace drives("", {}, {{'D', root.string()}});
         NativeFileSystem files(drives);
         DriveNamespace volumes = drives;
-        MemoryTreeView tree;
-        MemoryListView list;
-        MemoryMovieVariables movie;
         test::FakeMessageBox box;
-        CDiscInfoPanel panel(movie);
-        CCatalogue catalogue(tree, list, panel);
-        CDvdDisc disc(files, volumes, box, catalogue, "Ripper");
-        catalogue.Connect(disc);
+        MemoryCatalogue shown(files, volumes, box, "Ripper");
+        CDvdDisc& disc = shown.disc;
         disc.LoadFolder("D:\\VIDEO_TS");
         for (const std::string& line : disc.Messages())
             EXPECT_TRUE(std::regex_match(line, kMessage)) << line;
         ++loads;
         if (!disc.Messages().empty()) ++withMessages;
         // Clicking every box of what was selected must stay inside the model too.
-        for (int row = 0; row < list.GetItemCount(); ++row) catalogue.OnChapterClick(disc, row, 1);
+        for (int row = 0; row < shown.list.GetItemCount(); ++row)
+            shown.catalogue.OnChapterClick(disc, row, 1);
     }
 
     std::string Lower(const fs::path& p) {

@@ -18,9 +18,7 @@
 #include <set>
 #include <sstream>
 
-#include "disc/DvdDisc.h"
 #include "platform/DriveNamespace.h"
-#include "platform/MemoryViews.h"
 #include "platform/NativeFileSystem.h"
 #include "platform/linux/ErrnoLastError.h"
 #include "platform/linux/NativeOutputFiles.h"
@@ -33,7 +31,7 @@
 #include "tests/support/FakeMessageBox.h"
 #include "tests/support/FakePower.h"
 #include "tests/support/FakeRipServices.h"
-#include "titles/Catalogue.h"
+#include "titles/MemoryCatalogue.h"
 
 namespace zentavo {
 namespace {
@@ -87,13 +85,12 @@ class RipEndToEnd : public ::testing::Test {
           drives(home, {}, {{'D', ZENTAVO_RIP_DISC}}) {
         test::EnsureApplication();
         discFiles = std::make_unique<NativeFileSystem>(drives);
-        disc_ = std::make_unique<CDvdDisc>(*discFiles, drives, box, catalogue, "Ripper");
-        catalogue.Connect(*disc_);
+        shown = std::make_unique<MemoryCatalogue>(*discFiles, drives, box, "Ripper");
         engine = std::make_unique<CVLCControl>(
             [this] { return std::make_unique<DriveNamespace>(drives); });
         planner = std::make_unique<CRipPlanner>(
-            *disc_, profile,
-            RipServices{movie, box, saveDialog, files, drives, timers, preview, *engine,
+            shown->disc, profile,
+            RipServices{shown->movie, box, saveDialog, files, drives, timers, preview, *engine,
                         driveControl, shell, power, sleeper, lastError},
             "Ripper");
         // What the main window does at start-up.
@@ -122,7 +119,7 @@ class RipEndToEnd : public ::testing::Test {
 
     std::vector<std::string> History(const std::string& name) const {
         std::vector<std::string> out;
-        for (const auto& [variable, value] : movie.History())
+        for (const auto& [variable, value] : shown->movie.History())
             if (variable == name) out.push_back(value);
         return out;
     }
@@ -156,20 +153,15 @@ class RipEndToEnd : public ::testing::Test {
         EXPECT_EQ(probed.Stream("audio")->at("codec_name"), audio);
         EXPECT_EQ(probed.Stream("audio")->at("channels"), "2");
         EXPECT_EQ(probed.Stream("audio")->at("sample_rate"), "48000");
-        ASSERT_TRUE(disc_->selectedAngle);
-        EXPECT_NEAR(Seconds(probed.format), disc_->selectedAngle->totalDuration, 2.0);
+        ASSERT_TRUE(shown->disc.selectedAngle);
+        EXPECT_NEAR(Seconds(probed.format), shown->disc.selectedAngle->totalDuration, 2.0);
     }
 
     std::string home;
     DriveNamespace drives;
     std::unique_ptr<NativeFileSystem> discFiles;
     test::FakeMessageBox box;
-    MemoryTreeView tree;
-    MemoryListView list;
-    MemoryMovieVariables movie;
-    CDiscInfoPanel panel{movie};
-    CCatalogue catalogue{tree, list, panel};
-    std::unique_ptr<CDvdDisc> disc_;
+    std::unique_ptr<MemoryCatalogue> shown;
     CEncodingProfile profile;
     test::FakeSaveDialog saveDialog;
     NativeOutputFiles files{drives};

@@ -2,26 +2,21 @@
 // main window wires the real ones.
 #pragma once
 
-#include "disc/DvdDisc.h"
-#include "platform/MemoryViews.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/FakeMessageBox.h"
-#include "titles/Catalogue.h"
+#include "titles/MemoryCatalogue.h"
 
 namespace zentavo::test {
 
-struct DiscHarness {
-    DiscHarness() { catalogue.Connect(disc); }
-
+// The fakes come first, so that they exist before the catalogue is given them.
+struct DiscServices {
     FakeFileSystem files;
     FakeDrives drives;
     FakeMessageBox box;
-    MemoryTreeView tree;
-    MemoryListView list;
-    MemoryMovieVariables movie;
-    CDiscInfoPanel panel{movie};
-    CCatalogue catalogue{tree, list, panel};
-    CDvdDisc disc{files, drives, box, catalogue, "Ripper"};
+};
+
+struct DiscHarness : DiscServices, MemoryCatalogue {
+    DiscHarness() : MemoryCatalogue(files, drives, box, "Ripper") {}
 };
 
 }  // namespace zentavo::test

@@ -7,12 +7,9 @@
 #include <iostream>
 #include <string>
 
-#include "disc/DvdDisc.h"
 #include "platform/DriveNamespace.h"
-#include "platform/MemoryViews.h"
 #include "platform/NativeFileSystem.h"
-#include "titles/Catalogue.h"
-#include "titles/DiscInfoPanel.h"
+#include "titles/MemoryCatalogue.h"
 #include "tools/discinfo/DiscInfoReport.h"
 
 using namespace zentavo;
@@ -82,21 +79,15 @@ int main(int argc, char** argv) {
     const char* home = std::getenv("HOME");
     DriveNamespace drives(home ? home : "", {}, {{'D', DriveRootFor(Absolute(path))}});
     NativeFileSystem files(drives);
-    MemoryTreeView tree;
-    MemoryListView list;
-    MemoryMovieVariables movie;
     AnsweringMessageBox messages;
-    CDiscInfoPanel panel(movie);
-    CCatalogue catalogue(tree, list, panel);
-    CDvdDisc disc(files, drives, messages, catalogue, "discinfo");
-    catalogue.Connect(disc);
+    MemoryCatalogue shown(files, drives, messages, "discinfo");
 
-    panel.ClearDiscInfo();
-    disc.LoadFolder("D:\\VIDEO_TS");
+    shown.panel.ClearDiscInfo();
+    shown.disc.LoadFolder("D:\\VIDEO_TS");
 
     DiscInfoOutcome outcome;
     outcome.invalidDirectory = messages.invalidDirectory;
     outcome.treeFilled = !messages.invalidDirectory;
-    std::cout << DiscInfoJson(disc, list, movie, outcome) << "\n";
+    std::cout << DiscInfoJson(shown.disc, shown.list, shown.movie, outcome) << "\n";
     return 0;
 }
