@@ -1,34 +1,37 @@
 // The disc model: which drive holds a DVD-Video disc, its VIDEO_TS folder, and everything
-// loaded from that folder.
+// loaded from that folder. It knows no view: the catalogue shows what it holds.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ifo/Cell.h"
-#include "ifo/IfoReader.h"
+#include "base/Messages.h"
+#include "ifo/IfoRecords.h"
 #include "platform/Drives.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 #include "titles/TitleSet.h"
 
 namespace zentavo {
 
-class CCatalogue;
+// What a load found in the folder.
+enum class LoadOutcome {
+    Loaded,
+    // No angle holds a sector (no title set at all included): nothing to show or convert.
+    NoUsableAngle,
+};
 
 class CDvdDisc {
   public:
-    // appName is the caption of the load's message boxes.
-    CDvdDisc(IFileSystem& files, IDrives& drives, IMessageBox& messageBox, CCatalogue& catalogue,
-             std::string appName);
+    CDvdDisc(IFileSystem& files, IDrives& drives) : files_(files), drives_(drives) {}
     CDvdDisc(const CDvdDisc&) = delete;
     CDvdDisc& operator=(const CDvdDisc&) = delete;
 
-    // letter 0 scans D: upward; any other letter tests that drive alone.
+    // letter 0 scans D: upward; any other letter tests that drive alone. A drive that
+    // qualifies becomes the disc folder.
     bool FindDvdDrive(char letter);
-    bool LoadDisc(char letter, bool quiet);
-    void LoadFolder(const std::string& path);
+    // Clears the model and loads the folder: the VMG facts, then every title set.
+    LoadOutcome LoadFolder(const std::string& path);
     void Clear();
     void EnumerateTitleSets();
 
@@ -37,16 +40,9 @@ class CDvdDisc {
     const std::vector<std::unique_ptr<CTitleSet>>& TitleSets() const { return titleSets_; }
     const MessageList& Messages() const { return messages_; }
 
-    // The catalogue's selections: references into the title model, or null.
-    CTitleSet* selectedTitleSet = nullptr;
-    CAngle* selectedAngle = nullptr;
-
   private:
     IFileSystem& files_;
     IDrives& drives_;
-    IMessageBox& messageBox_;
-    CCatalogue& catalogue_;
-    std::string appName_;
 
     std::string discFolder_;
     std::unique_ptr<VmgInfo> vmgInfo_;

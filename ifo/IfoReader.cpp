@@ -15,8 +15,7 @@
 #include <cstring>
 #include <new>
 
-#include "disc/DiscPaths.h"
-#include "titles/TitleSet.h"
+#include "base/Format.h"
 
 namespace zentavo {
 
@@ -77,8 +76,7 @@ void CIfoReader::ReportError(const std::string& text) {
     messages_.push_back(fileName_ + " : " + text);
 }
 
-void CIfoReader::Parse(const std::string& path, CTitleSet& target, VideoAttributeField field) {
-    target_ = &target;
+IfoContents CIfoReader::Parse(const std::string& path, VideoAttributeField field) {
     kind_ = IfoKind::None;
     fileName_ = BaseName(path);
 
@@ -105,11 +103,15 @@ void CIfoReader::Parse(const std::string& path, CTitleSet& target, VideoAttribut
         file_.reset();
     }
 
-    if (Holds(IfoTable::Mat)) DecodeVideoAttributes(field);
+    IfoContents contents;
+    contents.kind = kind_;
+    if (Holds(IfoTable::Mat)) contents.video = DecodeVideoAttributes(field);
     if (Holds(IfoTable::Tmapti)) CheckTableEnd(IfoTable::Tmapti, 4);
-    if (Holds(IfoTable::Pgci)) DecodeProgramChains();
-    if (Holds(IfoTable::TitleCellAddr)) DecodeCellAddresses();
+    if (Holds(IfoTable::Pgci)) contents.chains = DecodeProgramChains();
+    if (Holds(IfoTable::TitleCellAddr)) contents.cellAddresses = DecodeCellAddresses();
     if (Holds(IfoTable::TitleVobuAddrMap)) CheckTableEnd(IfoTable::TitleVobuAddrMap, 0);
+    if (auto vmg = MakeVmgInfo()) contents.vmg = *vmg;
+    return contents;
 }
 
 int CIfoReader::LoadTable(std::uint32_t sector, IfoTable table) {
@@ -122,7 +124,10 @@ int CIfoReader::LoadTable(std::uint32_t sector, IfoTable table) {
     const std::uint64_t remaining = fileLength - offset;
 
     std::vector<std::uint8_t> buffer;
-    if (!AllocateZeroed(buffer, kSectorSize)) return kNoMemory;
+    if (!AllocateZeroed(buffer, kSectorSize)) {
+        ReportError(Format("Memory error in %s", TableName(table)));
+        return kNoMemory;
+    }
     file_->Seek(offset);
     std::size_t bytesRead = file_->Read(buffer.data(), kSectorSize);
 
@@ -136,7 +141,10 @@ int CIfoReader::LoadTable(std::uint32_t sector, IfoTable table) {
     if (length > kSectorSize) {
         buffer.clear();
         buffer.shrink_to_fit();
-        if (!AllocateZeroed(buffer, length)) return kNoMemoryWhole;
+        if (!AllocateZeroed(buffer, length)) {
+            ReportError(Format("Memory error in %s", TableName(table)));
+            return kNoMemoryWhole;
+        }
         file_->Seek(offset);
         bytesRead = file_->Read(buffer.data(), static_cast<std::size_t>(length));
     }
@@ -178,7 +186,7 @@ std::unique_ptr<VmgInfo> CIfoReader::MakeVmgInfo() const {
     return info;
 }
 
-void CIfoReader::DecodeVideoAttributes(VideoAttributeField field) {
+VideoAttributes CIfoReader::DecodeVideoAttributes(VideoAttributeField field) const {
     const ByteView mat = Table(IfoTable::Mat);
     std::uint8_t a = 0, b = 0;
     mat.U8(static_cast<std::uint16_t>(field), a);
@@ -195,7 +203,7 @@ void CIfoReader::DecodeVideoAttributes(VideoAttributeField field) {
 
     const unsigned t = (a >> 4) & 3u;
     const unsigned r = (b >> 3) & 7u;
-    CVideoStream& video = target_->video;
+    VideoAttributes video;
     video.compression = kCompression[(a >> 6) & 3u];
     video.tvSystem = kTvSystem[t];
     video.aspectRatio = kAspect[(a >> 2) & 3u];
@@ -203,26 +211,18 @@ void CIfoReader::DecodeVideoAttributes(VideoAttributeField field) {
     video.resolution = t < 2 ? kResolution[t][r] : "";
     video.letterbox = (b & 0x04) == 0 ? "no" : ((a & 0x01) ? "not auto" : "auto");
     video.source = t == 1 ? ((b & 0x01) ? "film" : "camera") : "";
+    return video;
 }
 
-void CIfoReader::DecodeProgramChains() {
-    if (!target_->pgcList) return;
-    const ByteView pgci = Table(IfoTable::Pgci);
-    std::uint16_t count = 0;
-    pgci.BE16(0, count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t offset = 0;
-        if (!pgci.BE32(8 + 8 * std::uint64_t{i} + 4, offset)) break;
-        DecodeProgramChain(pgci, offset);
-    }
-}
+namespace {
 
-void CIfoReader::DecodeProgramChain(const ByteView& pgci, std::uint32_t offset) {
+// The program chain at offset in "PGCI"; nothing when its header does not lie in the held bytes.
+std::optional<ProgramChain> DecodeProgramChain(const ByteView& pgci, std::uint32_t offset) {
     const ByteView pgc =
         pgci.Sub(offset, pgci.size() - std::min<std::uint64_t>(offset, pgci.size()));
-    if (!pgc.Has(0, kPgcHeaderEnd)) return;
+    if (!pgc.Has(0, kPgcHeaderEnd)) return std::nullopt;
 
-    auto chain = std::make_unique<CPgc>();
+    ProgramChain chain;
     std::uint8_t programs = 0, cellCount = 0;
     pgc.U8(0x002, programs);
     pgc.U8(0x003, cellCount);
@@ -234,9 +234,8 @@ void CIfoReader::DecodeProgramChain(const ByteView& pgci, std::uint32_t offset) 
     for (std::uint32_t p = 0; p < programs; ++p) {
         std::uint8_t entry = 0;
         if (!pgc.U8(std::uint64_t{mapAt} + p, entry)) break;
-        chain->programMap.push_back(entry);
+        chain.programMap.push_back(entry);
     }
-    chain->programCount = static_cast<std::uint8_t>(chain->programMap.size());
 
     std::uint16_t previousVob = 0, previousCell = 0;
     for (std::uint32_t k = 0; k < cellCount; ++k) {
@@ -251,34 +250,54 @@ void CIfoReader::DecodeProgramChain(const ByteView& pgci, std::uint32_t offset) 
         previousVob = vob;
         previousCell = cellId;
 
-        auto cell = std::make_unique<CCell>(static_cast<std::int32_t>(k));
-        cell->category = playback.data()[0];
-        cell->vobId = vob;
-        cell->cellId = cellId;
-        cell->SetExtent(ReadBE32(playback.data() + 8), ReadBE32(playback.data() + 20));
-        cell->duration = BcdTimeToSeconds(playback.data() + 4);
-        chain->cells.push_back(std::move(cell));
+        CellPlayback cell;
+        cell.position = static_cast<std::int32_t>(k);
+        cell.category = playback.data()[0];
+        cell.vobId = vob;
+        cell.cellId = cellId;
+        cell.firstSector = ReadBE32(playback.data() + 8);
+        cell.lastSector = ReadBE32(playback.data() + 20);
+        cell.duration = BcdTimeToSeconds(playback.data() + 4);
+        chain.cells.push_back(cell);
     }
-    target_->pgcList->chains.push_back(std::move(chain));
+    return chain;
 }
 
-void CIfoReader::DecodeCellAddresses() {
-    if (!target_->pgcList) return;
+}  // namespace
+
+std::vector<ProgramChain> CIfoReader::DecodeProgramChains() const {
+    const ByteView pgci = Table(IfoTable::Pgci);
+    std::vector<ProgramChain> chains;
+    std::uint16_t count = 0;
+    pgci.BE16(0, count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t offset = 0;
+        if (!pgci.BE32(8 + 8 * std::uint64_t{i} + 4, offset)) break;
+        if (auto chain = DecodeProgramChain(pgci, offset)) chains.push_back(std::move(*chain));
+    }
+    return chains;
+}
+
+std::vector<CellAddress> CIfoReader::DecodeCellAddresses() {
     const ByteView table = Table(IfoTable::TitleCellAddr);
+    std::vector<CellAddress> entries;
     std::uint32_t end = 0;
     table.BE32(4, end);
     end = CheckEndAddress(IfoTable::TitleCellAddr, end);
-    if (end < 7) return;  // too short for a single entry
+    if (end < 7) return entries;  // too short for a single entry
     const std::uint32_t count = (end - 7) / 12;
     for (std::uint32_t k = 0; k < count; ++k) {
         const ByteView entry = table.Sub(8 + 12 * std::uint64_t{k}, 12);
         if (!entry.size()) break;
-        auto cell = std::make_unique<CCell>(static_cast<std::int32_t>(k));
-        cell->vobId = ReadBE16(entry.data());
-        cell->cellId = entry.data()[2];
-        cell->SetExtent(ReadBE32(entry.data() + 4), ReadBE32(entry.data() + 8));
-        target_->pgcList->cellAddresses.push_back(std::move(cell));
+        CellAddress address;
+        address.position = static_cast<std::int32_t>(k);
+        address.vobId = ReadBE16(entry.data());
+        address.cellId = entry.data()[2];
+        address.firstSector = ReadBE32(entry.data() + 4);
+        address.lastSector = ReadBE32(entry.data() + 8);
+        entries.push_back(address);
     }
+    return entries;
 }
 
 }  // namespace zentavo

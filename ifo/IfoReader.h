@@ -1,5 +1,5 @@
 // The reader of a disc's navigation files: one object reads one IFO file, loads its tables as
-// whole blocks and decodes them into a title set; every problem becomes a message line.
+// whole blocks and decodes them into plain records; every problem becomes a message line.
 #pragma once
 
 #include <array>
@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Messages.h"
 #include "ifo/Bytes.h"
-#include "ifo/Cell.h"
+#include "ifo/IfoRecords.h"
 #include "platform/FileSystem.h"
 
 namespace zentavo {
-
-class CTitleSet;
-
-enum class IfoKind : std::uint8_t { None = 0, Vmg = 1, Vts = 2 };
 
 enum class IfoTable : std::size_t { Mat, Pgci, Tmapti, TitleCellAddr, TitleVobuAddrMap, Count };
 
@@ -24,32 +21,6 @@ enum class IfoTable : std::size_t { Mat, Pgci, Tmapti, TitleCellAddr, TitleVobuA
 enum class VideoAttributeField : std::uint16_t {
     Menus = 0x100,   // the only field of "video_ts.ifo"
     Titles = 0x200,  // a title set's own titles
-};
-
-struct VmgInfo {
-    std::uint8_t regionMask = 0;
-    std::uint16_t volumeCount = 0;
-    std::uint16_t volumeNumber = 0;
-};
-
-class CPgc {
-  public:
-    CPgc() = default;
-    CPgc(CPgc&&) = default;
-    CPgc& operator=(CPgc&&) = default;
-    virtual ~CPgc() = default;
-    std::uint8_t programCount = 0;
-    std::vector<std::uint8_t> programMap;  // 1-based entry cell of each program
-    std::vector<std::unique_ptr<CCell>> cells;
-    std::int32_t angleCount = 0;
-};
-
-// Building material of one title set's load: its program chains and cell address entries.
-class CPgcList {
-  public:
-    virtual ~CPgcList() = default;
-    std::vector<std::unique_ptr<CPgc>> chains;
-    std::vector<std::unique_ptr<CCell>> cellAddresses;
 };
 
 // Results of LoadTable.
@@ -68,9 +39,9 @@ class CIfoReader {
     CIfoReader(const CIfoReader&) = delete;
     CIfoReader& operator=(const CIfoReader&) = delete;
 
-    // Reads the file completely and decodes what it holds into target.
-    void Parse(const std::string& path, CTitleSet& target,
-               VideoAttributeField field = VideoAttributeField::Titles);
+    // Reads the file completely and returns what it holds.
+    IfoContents Parse(const std::string& path,
+                      VideoAttributeField field = VideoAttributeField::Titles);
     // The disc facts, when the file was a video manager file.
     std::unique_ptr<VmgInfo> MakeVmgInfo() const;
 
@@ -96,10 +67,9 @@ class CIfoReader {
     const TableSlot& Slot(IfoTable t) const { return tables_[static_cast<std::size_t>(t)]; }
     TableSlot& Slot(IfoTable t) { return tables_[static_cast<std::size_t>(t)]; }
 
-    void DecodeVideoAttributes(VideoAttributeField field);
-    void DecodeProgramChains();
-    void DecodeProgramChain(const ByteView& pgci, std::uint32_t offset);
-    void DecodeCellAddresses();
+    VideoAttributes DecodeVideoAttributes(VideoAttributeField field) const;
+    std::vector<ProgramChain> DecodeProgramChains() const;
+    std::vector<CellAddress> DecodeCellAddresses();
     void CheckTableEnd(IfoTable table, std::uint64_t endAddressOffset);
 
     IFileSystem& files_;
@@ -108,7 +78,6 @@ class CIfoReader {
     std::string fileName_;
     std::array<TableSlot, static_cast<std::size_t>(IfoTable::Count)> tables_;
     IfoKind kind_ = IfoKind::None;
-    CTitleSet* target_ = nullptr;
 };
 
 }  // namespace zentavo

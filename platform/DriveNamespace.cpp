@@ -4,21 +4,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/Text.h"
+
 namespace zentavo {
 
 namespace {
 
-char UpperLetter(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
 bool IsLetter(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = UpperLetter(c);
-    return text;
 }
 
 std::string TrimSlashes(std::string path) {
@@ -50,7 +43,7 @@ std::vector<VirtualDrive> ParseVirtualDrives(const std::string& setting) {
         const std::string entry = setting.substr(start, end - start);
         start = end + 1;
         if (entry.size() < 3 || entry[1] != '=' || !IsLetter(entry[0])) continue;
-        const char letter = UpperLetter(entry[0]);
+        const char letter = AsciiUpper(entry[0]);
         if (letter <= 'C' || letter == 'Z') continue;
         const std::string folder = TrimSlashes(entry.substr(2));
         if (folder.empty() || folder[0] != '/') continue;
@@ -67,7 +60,7 @@ DriveNamespace::DriveNamespace(const std::string& home, const std::vector<Mounte
     auto volumeOf = [&](const std::string& folder) {
         VolumeInformation info;
         if (const MountedVolume* v = VolumeHolding(folder, volumes)) {
-            info.fileSystemName = Upper(v->fileSystemType);
+            info.fileSystemName = AsciiUpper(v->fileSystemType);
             info.label = v->label;
         }
         return info;
@@ -93,7 +86,7 @@ DriveNamespace::DriveNamespace(const std::string& home, const std::vector<Mounte
 
     std::vector<const MountedVolume*> udf;
     for (const MountedVolume& v : volumes)
-        if (Upper(v.fileSystemType) == "UDF") udf.push_back(&v);
+        if (AsciiUpper(v.fileSystemType) == "UDF") udf.push_back(&v);
     std::sort(udf.begin(), udf.end(),
               [](const MountedVolume* a, const MountedVolume* b) { return a->root < b->root; });
     std::size_t next = 'D' - 'A';
@@ -128,7 +121,7 @@ std::uint32_t DriveNamespace::GetLogicalDrives() {
 
 const DriveNamespace::Drive* DriveNamespace::DriveOf(char letter) const {
     if (!IsLetter(letter)) return nullptr;
-    const Drive& d = drives_[static_cast<std::size_t>(UpperLetter(letter) - 'A')];
+    const Drive& d = drives_[static_cast<std::size_t>(AsciiUpper(letter) - 'A')];
     return d.kind == Kind::None ? nullptr : &d;
 }
 

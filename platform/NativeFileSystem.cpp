@@ -7,22 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+
+#include "base/Text.h"
 
 namespace zentavo {
 
 namespace {
-
-char Fold(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-std::string FoldText(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = Fold(c);
-    return out;
-}
 
 std::vector<std::string> SplitComponents(const std::string& rest) {
     std::vector<std::string> parts;
@@ -59,7 +50,7 @@ std::vector<Entry> ListFolder(const std::string& folder) {
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        entries.push_back({name, FoldText(name)});
+        entries.push_back({name, AsciiLower(name)});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -113,7 +104,8 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
     if (pattern == "*.*") return true;
     std::size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -89,4 +89,16 @@ std::string ChainText(const CEncodingProfile& profile, const std::string& output
     return chain;
 }
 
+std::string DefaultOutputPath(const std::string& outputFolder, std::string_view volumeLabel,
+                              std::int32_t jobNumber, const std::string& extension) {
+    return outputFolder + "\\" + OutputName(volumeLabel, jobNumber) + extension;
+}
+
+RipJob ComposeJob(const CEncodingProfile& profile, const std::string& discFolder,
+                  const JobTarget& target, ChainForm form) {
+    CEncodingProfile job = profile;
+    if (target.chosen) ApplyExtensionOverride(job, FileExtension(target.path));
+    return RipJob{DiscMrl(discFolder), target.path, ChainText(job, target.path, form)};
+}
+
 }  // namespace zentavo

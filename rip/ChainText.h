@@ -36,4 +36,27 @@ std::string SuggestedNewName(std::string_view outputPath);
 std::string ChainText(const CEncodingProfile& profile, const std::string& outputPath,
                       ChainForm form);
 
+// The file a job writes: the path, and whether the user picked it in the save dialog, whose
+// extension then decides mux and codecs for that job.
+struct JobTarget {
+    std::string path;
+    bool chosen = false;
+};
+
+struct RipJob {
+    std::string mrl;
+    std::string outputPath;
+    std::string chainText;
+};
+
+// The path a job writes unless the user picks another: the output folder, a backslash (so a
+// folder that ends in one gives two, used as formed), the name from the label, the extension.
+std::string DefaultOutputPath(const std::string& outputFolder, std::string_view volumeLabel,
+                              std::int32_t jobNumber, const std::string& extension);
+
+// The job that converts the drive of the disc folder into target. The profile's codecs hold
+// unless the target was chosen, when its extension's row switches them for this job only.
+RipJob ComposeJob(const CEncodingProfile& profile, const std::string& discFolder,
+                  const JobTarget& target, ChainForm form);
+
 }  // namespace zentavo

@@ -1,29 +1,38 @@
 // Composing a rip's job and handing it to the engine: the Start command, StartNextJob and
 // SubmitJob.
+//
+// A rip converts what the engine picks from the drive that holds the disc: the MRL names the
+// drive and nothing else, so the title, chain, angle and chapters selected in the catalogue
+// are for display only. That is the program's own choice, not an omission.
 #include "rip/RipPlanner.h"
 
 #include <exception>
 #include <optional>
 #include <vector>
 
-#include "disc/DiscPaths.h"
+#include "base/Format.h"
+#include "base/Text.h"
+#include "catalogue/Catalogue.h"
 #include "disc/DriveLock.h"
 #include "disc/DvdDisc.h"
 #include "rip/ChainText.h"
 #include "rip/RipTexts.h"
-#include "settings/SettingsText.h"
 
 namespace zentavo {
 
-CRipPlanner::CRipPlanner(CDvdDisc& disc, CEncodingProfile& profile, const RipServices& services,
-                         std::string appName)
-    : disc_(disc), profile_(profile), io_(services), appName_(std::move(appName)) {}
+CRipPlanner::CRipPlanner(CCatalogue& catalogue, CEncodingProfile& profile,
+                         const RipServices& services, std::string appName)
+    : catalogue_(catalogue),
+      disc_(catalogue.Disc()),
+      profile_(profile),
+      io_(services),
+      appName_(std::move(appName)) {}
 
 void CRipPlanner::StartRip(char driveLetter) {
     if (state_.ripActive) return;
     const HandlerScope scope(*this);
     state_.ripActive = true;
-    state_.jobCount = 1;
+    state_.jobCount = kOnlyJob;
     while (!disc_.FindDvdDrive(driveLetter)) {
         if (io_.messageBox.Show(texts::kDvdNotFound, appName_, MessageButtons::RetryCancel,
                                 MessageIcon::Stop) != MessageAnswer::Retry) {
@@ -31,7 +40,8 @@ void CRipPlanner::StartRip(char driveLetter) {
             return;
         }
     }
-    disc_.LoadFolder(std::string(disc_.GetDiscFolder()));
+    // The rip goes on whatever the reload finds: the engine reads the drive itself.
+    catalogue_.LoadFolder(disc_.GetDiscFolder());
 
     const std::string preview = io_.movie.GetVariable(vars::kPreview);
     state_.previewEnabled = EqualsNoCase(preview, "true") || EqualsNoCase(preview, "1");
@@ -45,69 +55,55 @@ void CRipPlanner::StartRip(char driveLetter) {
 void CRipPlanner::StartNextJob() {
     const HandlerScope scope(*this);
     std::string outputPath;
-    std::string mrl;
-    std::string chain;
+    RipJob job;
     try {
-        if (state_.jobNumber <= 0) {
-            state_.jobNumber = 0;
-            state_.convertedCount = 0;
-        } else if (state_.jobNumber > 1) {
-            FinishRip();
-            return;
+        switch (state_.Phase()) {
+            case RipPhase::Complete:
+                FinishRip();
+                return;
+            case RipPhase::Closed:
+            case RipPhase::Idle:
+                state_.jobNumber = kOnlyJob;
+                state_.convertedCount = 0;
+                break;
+            case RipPhase::Running:  // a repeated attempt
+                break;
         }
         const std::string discFolder = disc_.GetDiscFolder();
-        if (state_.jobNumber <= 0) ++state_.jobNumber;
-        const std::string drive = DrivePart(discFolder);
-        mrl = DiscMrl(discFolder);
-
         const std::string extension = ContainerOutput(profile_);
-        // Codecs switched by the save dialog's extension hold for this job only.
-        CEncodingProfile job = profile_;
+
+        std::optional<JobTarget> target;
         if (state_.retryCount != 0 && !state_.currentJobTarget.empty()) {
             // A repeated attempt writes where the failed one did: a new name from the label
             // (a disc gone meanwhile has none) would overwrite another file without a question,
             // and would forget a name the user chose instead of overwriting.
             outputPath = state_.currentJobTarget;
-            if (targetChosen_) ApplyExtensionOverride(job, FileExtension(outputPath));
+            target = JobTarget{outputPath, targetChosen_};
         } else {
-            targetChosen_ = false;
             // Our volume query raises no critical-error dialog, so nothing needs suppressing.
-            const auto volume = io_.drives.GetVolumeInformation(drive + "\\");
-            const std::string label = volume ? volume->label : std::string();
-            outputPath = Format("%s\\", state_.outputFolder.c_str()) +
-                         OutputName(label, state_.jobNumber) + extension;
-
-            if (state_.retryCount == 0 && profile_.options.doNotAskOverwrite == 0 &&
-                io_.files.Exists(outputPath)) {
-                const MessageAnswer answer = io_.messageBox.Show(
-                    Format(texts::kAlreadyExist, outputPath.c_str()), texts::kAlreadyExistCaption,
-                    MessageButtons::YesNo, MessageIcon::None);
-                if (answer != MessageAnswer::Yes) {
-                    SaveFileRequest request;
-                    request.initialFileName = SuggestedNewName(outputPath);
-                    request.defaultExtension = extension;
-                    request.filter = texts::kSaveFilter;
-                    const std::optional<std::string> chosen =
-                        io_.saveDialog.GetSaveFileName(request);
-                    if (!chosen) {
-                        state_.retryCount = 0;
-                        state_.ripActive = false;
-                        ++state_.jobNumber;
-                        StartNextJob();
-                        return;
-                    }
-                    outputPath = *chosen;
-                    targetChosen_ = true;
-                    ApplyExtensionOverride(job, FileExtension(outputPath));
-                }
+            const auto volume = io_.drives.GetVolumeInformation(DrivePart(discFolder) + "\\");
+            outputPath = DefaultOutputPath(state_.outputFolder, volume ? volume->label : "",
+                                           state_.jobNumber, extension);
+            target = ChooseTarget(outputPath, extension);
+            if (!target) {
+                // The user cancelled the save dialog: the rip ends without after-rip actions.
+                state_.retryCount = 0;
+                state_.ripActive = false;
+                ++state_.jobNumber;
+                StartNextJob();
+                return;
             }
+            outputPath = target->path;
+            targetChosen_ = target->chosen;
         }
-        chain = ChainText(job, outputPath,
-                          state_.previewEnabled ? ChainForm::Duplicate : ChainForm::Standard);
+        job = ComposeJob(profile_, discFolder, *target,
+                         state_.previewEnabled ? ChainForm::Duplicate : ChainForm::Standard);
         state_.currentJobTarget = outputPath;
     } catch (const std::exception&) {
         const std::uint32_t code = io_.lastError.Code();
-        // Outside this range the job is not one of the rip's; the rip then waits for Stop.
+        // Only a job numbered below the rip's count is given up here. The only job is numbered
+        // before it is composed, so a failure in composing it shows nothing and the rip waits
+        // for Stop.
         if (state_.jobNumber >= 0 && state_.jobNumber <= state_.jobCount - 1)
             GiveUpJob(
                 Format(texts::kErrorInRippingFile, outputPath.c_str(), static_cast<int>(code)));
@@ -119,7 +115,26 @@ void CRipPlanner::StartNextJob() {
         AttemptFailed(false);
         return;
     }
-    SubmitJob(mrl, chain);
+    SubmitJob(job.mrl, job.chainText);
+}
+
+std::optional<JobTarget> CRipPlanner::ChooseTarget(const std::string& formedPath,
+                                                   const std::string& extension) {
+    if (state_.retryCount != 0 || profile_.options.doNotAskOverwrite != 0 ||
+        !io_.files.Exists(formedPath))
+        return JobTarget{formedPath, false};
+    const MessageAnswer answer =
+        io_.messageBox.Show(Format(texts::kAlreadyExist, formedPath.c_str()),
+                            texts::kAlreadyExistCaption, MessageButtons::YesNo, MessageIcon::None);
+    if (answer == MessageAnswer::Yes) return JobTarget{formedPath, false};  // overwritten
+
+    SaveFileRequest request;
+    request.initialFileName = SuggestedNewName(formedPath);
+    request.defaultExtension = extension;
+    request.filter = texts::kSaveFilter;
+    const std::optional<std::string> chosen = io_.saveDialog.GetSaveFileName(request);
+    if (!chosen) return std::nullopt;
+    return JobTarget{*chosen, true};
 }
 
 void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText) {

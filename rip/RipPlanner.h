@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/DriveControl.h"
@@ -20,11 +21,13 @@
 #include "platform/Shell.h"
 #include "platform/Sleeper.h"
 #include "platform/Timer.h"
+#include "rip/ChainText.h"
 #include "rip/RipState.h"
 #include "settings/EncodingProfile.h"
 
 namespace zentavo {
 
+class CCatalogue;
 class CDvdDisc;
 
 // The outside world of a rip; every reference must outlive the planner.
@@ -46,9 +49,9 @@ struct RipServices {
 
 class CRipPlanner {
   public:
-    // disc and profile are the main window's; appName captions the messages that have no
-    // caption of their own.
-    CRipPlanner(CDvdDisc& disc, CEncodingProfile& profile, const RipServices& services,
+    // catalogue (with its disc) and profile are the main window's; appName captions the
+    // messages that have no caption of their own.
+    CRipPlanner(CCatalogue& catalogue, CEncodingProfile& profile, const RipServices& services,
                 std::string appName);
     CRipPlanner(const CRipPlanner&) = delete;
     CRipPlanner& operator=(const CRipPlanner&) = delete;
@@ -93,6 +96,11 @@ class CRipPlanner {
         CRipPlanner& planner_;
     };
 
+    // Where the current job writes: the path formed from the label, unless the user declines
+    // to overwrite an existing file and picks another in the save dialog; nothing when the
+    // dialog is cancelled.
+    std::optional<JobTarget> ChooseTarget(const std::string& formedPath,
+                                          const std::string& extension);
     void AttemptEnded();
     // An attempt that converted nothing: repeated, or the user is asked.
     void AttemptFailed(bool discPresent);
@@ -104,6 +112,7 @@ class CRipPlanner {
     void AllowMediaRemoval();
     void ShowError(const std::string& text);
 
+    CCatalogue& catalogue_;
     CDvdDisc& disc_;
     CEncodingProfile& profile_;
     RipServices io_;

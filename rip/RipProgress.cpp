@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "disc/DiscPaths.h"
+#include "base/Format.h"
 #include "disc/DvdDisc.h"
 #include "rip/RipPlanner.h"
 #include "rip/RipTexts.h"
@@ -54,12 +54,12 @@ void CRipPlanner::AttemptFailed(bool discPresent) {
     io_.sleeper.Sleep(200);
     // Without its disc a repeat cannot succeed, and the engine would empty the file the last
     // attempt wrote before finding the disc gone: the user is asked at once.
-    if (state_.retryCount < 3 && discPresent) {
+    if (state_.retryCount < kSilentRetries && discPresent) {
         ++state_.retryCount;
     } else if (io_.messageBox.Show(texts::kRetryQuestion, texts::kRetryCaption,
                                    MessageButtons::YesNo,
                                    MessageIcon::Question) == MessageAnswer::Yes) {
-        state_.retryCount = -1;
+        state_.retryCount = kRetryAfterTryAgain;
     } else {
         // Only an empty file is the job's own leftover; anything else may be worth keeping.
         if (io_.files.FileSize(state_.currentJobTarget) == std::uint64_t{0})
@@ -99,7 +99,7 @@ void CRipPlanner::FinishRip() {
     const HandlerScope scope(*this);
     io_.movie.SetVariable(vars::kStopButton, "1");
     if (state_.previewEnabled) io_.preview.Hide();
-    if (state_.jobNumber > 0) {
+    if (state_.Phase() == RipPhase::Running || state_.Phase() == RipPhase::Complete) {
         io_.movie.SetVariable(vars::kProgressBar, "100");
         io_.movie.SetVariable(vars::kProgressText, texts::kCompleted);
         if (state_.ripActive) RunAfterRipActions();
@@ -116,7 +116,7 @@ void CRipPlanner::ResetRip() {
         // An engine that cannot clear holds nothing the next job could trip over: addTarget
         // replaces the playlist.
     }
-    state_.jobNumber = 0;
+    state_.jobNumber = 0;  // RipPhase::Idle
     state_.convertedCount = 0;
     state_.retryCount = 0;
     state_.ripActive = false;
@@ -128,9 +128,9 @@ void CRipPlanner::ResetRip() {
 
 bool CRipPlanner::ShutdownActivity() {
     StopProgressTimer();
-    state_.jobNumber = -1;
-    state_.jobCount = -1;
-    state_.convertedCount = -1;
+    state_.jobNumber = kWindowClosed;
+    state_.jobCount = kWindowClosed;
+    state_.convertedCount = kWindowClosed;
     AllowMediaRemoval();
     return true;
 }

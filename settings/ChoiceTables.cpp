@@ -1,6 +1,7 @@
 // Lookups in the built-in choice, container and extension tables, always inside their bounds.
 #include "settings/ChoiceTables.h"
 
+#include "base/Text.h"
 #include "settings/SettingsText.h"
 
 namespace zentavo {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "base/Text.h"
 #include "settings/ChoiceTables.h"
 #include "settings/SettingsText.h"
 

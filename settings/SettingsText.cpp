@@ -1,4 +1,4 @@
-// Index texts, decimal values and ASCII case folding of the encoding settings.
+// Index texts and decimal values of the encoding settings.
 #include "settings/SettingsText.h"
 
 #include <limits>
@@ -9,10 +9,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-char FoldChar(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 template <typename T>
@@ -36,20 +32,6 @@ std::size_t IndexFromText(std::string_view text) {
 
 std::int32_t DecimalValue(std::string_view text) {
     return LeadingDigits<std::int32_t>(text);
-}
-
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = FoldChar(c);
-    return out;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldChar(a[i]) != FoldChar(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace zentavo

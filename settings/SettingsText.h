@@ -1,10 +1,8 @@
-// Text rules shared by the encoding settings: how stored and reported index texts become
-// numbers, and the case folding used for codec names, file sections and extensions.
+// Text rules of the encoding settings: how stored and reported index texts become numbers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace zentavo {
@@ -15,11 +13,5 @@ std::size_t IndexFromText(std::string_view text);
 
 // Same reading for a 32-bit field (the stored options): leading digits, saturating.
 std::int32_t DecimalValue(std::string_view text);
-
-// ASCII lower case; other bytes pass unchanged.
-std::string AsciiLower(std::string_view text);
-
-// Equality without regard to ASCII case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
 
 }  // namespace zentavo

@@ -3,7 +3,9 @@
 
 #include <cmath>
 
-#include "disc/DiscPaths.h"
+#include "base/Format.h"
+#include "ifo/IfoReader.h"
+#include "platform/FilePaths.h"
 
 namespace zentavo {
 
@@ -62,103 +64,116 @@ void CTitleSet::Load(const std::string& discFolder, int n) {
         }
     }
 
-    pgcList = std::make_unique<CPgcList>();
+    IfoContents contents;
     {
+        // The reader's table buffers go before the chains are built.
         CIfoReader reader(files_, messages_);
-        reader.Parse(JoinPath(discFolder, Format("vts_%02d_0.ifo", n)), *this,
-                     VideoAttributeField::Titles);
+        contents = reader.Parse(JoinPath(discFolder, Format("vts_%02d_0.ifo", n)),
+                                VideoAttributeField::Titles);
     }
-    for (auto& pgc : pgcList->chains) TagAngles(*pgc);
-    BuildChains();
-    pgcList.reset();
+    static_cast<VideoAttributes&>(video) = contents.video;
+    BuildChains(contents);
 }
 
-void TagAngles(CPgc& pgc) {
+AngleTags TagAngles(const ProgramChain& chain) {
+    AngleTags result;
+    std::vector<std::uint8_t>& tags = result.tags;
+    tags.assign(chain.cells.size(), 0);
     std::uint8_t c = 0;
     // Cells of a block that is reported before any block started count from the chain's
     // first cell.
     std::size_t first = 0;
-    for (std::size_t i = 0; i < pgc.cells.size(); ++i) {
-        CCell& cell = *pgc.cells[i];
-        switch (cell.category & kBlockModeMask) {
+    for (std::size_t i = 0; i < chain.cells.size(); ++i) {
+        switch (chain.cells[i].category & kBlockModeMask) {
             case kNotInBlock:
-                cell.angleTag = kNormalCellTag;
+                tags[i] = kNormalCellTag;
                 first = i;
                 break;
             case kFirstInBlock:
-                cell.angleTag = 0xF1;
+                tags[i] = 0xF1;
                 first = i;
                 c = 1;
                 break;
             case kInBlock:
                 ++c;
-                cell.angleTag = static_cast<std::uint8_t>(0xF0 | c);
+                tags[i] = static_cast<std::uint8_t>(0xF0 | c);
                 break;
             default:  // last cell of a block
                 ++c;
-                cell.angleTag = static_cast<std::uint8_t>(0xF0 | c);
+                tags[i] = static_cast<std::uint8_t>(0xF0 | c);
                 c = static_cast<std::uint8_t>(c << 4);
                 for (std::size_t j = first; j <= i; ++j) {
-                    CCell& member = *pgc.cells[j];
-                    if ((member.angleTag & 0xF0) == 0xF0)
-                        member.angleTag = static_cast<std::uint8_t>((member.angleTag & 0x0F) | c);
+                    if ((tags[j] & 0xF0) == 0xF0)
+                        tags[j] = static_cast<std::uint8_t>((tags[j] & 0x0F) | c);
                 }
                 break;
         }
     }
-    pgc.angleCount = c >> 4;
-    if (pgc.angleCount == 0) pgc.angleCount = 1;
+    result.angleCount = c >> 4;
+    if (result.angleCount == 0) result.angleCount = 1;
+    return result;
 }
 
-void CTitleSet::BuildChains() {
-    if (pgcList->chains.empty() || pgcList->cellAddresses.empty()) return;
-    auto& entries = video.chainEntries;
-    for (const auto& pgc : pgcList->chains) {
-        entries.push_back(
-            std::make_unique<CChainEntry>(static_cast<std::int32_t>(entries.size() + 1)));
-        CChainEntry& entry = *entries.back();
-        for (std::int32_t a = 0; a < pgc->angleCount; ++a) {
-            entry.angles.push_back(std::make_unique<CAngle>(a));
-            CAngle& angle = *entry.angles.back();
-            std::uint32_t lastEnd = 0;
-            for (std::int32_t p = 0; p < pgc->programCount; ++p) {
-                angle.chapters.push_back(std::make_unique<CChapter>(p));
-                BuildChapter(*pgc, *angle.chapters.back(), static_cast<std::uint8_t>(a), lastEnd);
-            }
-        }
-    }
-}
+namespace {
 
-void CTitleSet::BuildChapter(const CPgc& pgc, CChapter& chapter, std::uint8_t angle,
-                             std::uint32_t& lastEnd) {
+// The pieces of one chapter of one angle: the program's cells that belong to the angle, each
+// with every extent the address table gives for it that starts after the last extent taken
+// (the table's first entry always matches).
+void BuildChapter(const ProgramChain& chain, const AngleTags& angles,
+                  const std::vector<CellAddress>& addresses, CChapter& chapter, std::uint8_t angle,
+                  std::uint32_t& lastEnd, MessageList& messages) {
     const auto p = static_cast<std::size_t>(chapter.index);
-    const auto cellCount = static_cast<std::uint16_t>(pgc.cells.size());
-    const auto first = static_cast<std::uint16_t>(pgc.programMap[p] - 1);
-    std::uint16_t end = p + 1 < pgc.programMap.size()
-                            ? static_cast<std::uint16_t>(pgc.programMap[p + 1] - 1)
+    const auto cellCount = static_cast<std::uint16_t>(chain.cells.size());
+    const auto first = static_cast<std::uint16_t>(chain.programMap[p] - 1);
+    std::uint16_t end = p + 1 < chain.programMap.size()
+                            ? static_cast<std::uint16_t>(chain.programMap[p + 1] - 1)
                             : cellCount;
     if (end > cellCount) {
-        messages_.push_front(
+        messages.push_front(
             Format("Cell index overflow (%d for %d max)", int{end}, int{cellCount}));
         end = cellCount;
     }
     for (std::uint32_t k = first; k < end; ++k) {
-        const CCell& cell = *pgc.cells[k];
-        const std::uint8_t low = cell.angleTag & 0x0F;
-        if (cell.angleTag != kNormalCellTag && low != angle + 1 && low != 0) continue;
+        const CellPlayback& cell = chain.cells[k];
+        const std::uint8_t tag = angles.tags[k];
+        const std::uint8_t low = tag & 0x0F;
+        if (tag != kNormalCellTag && low != angle + 1 && low != 0) continue;
         bool found = false;
-        for (const auto& address : pgcList->cellAddresses) {
-            if (address->vobId != cell.vobId || address->cellId != cell.cellId) continue;
-            if (!(address->firstSector > lastEnd || address->position == 0)) continue;
+        for (const CellAddress& address : addresses) {
+            if (address.vobId != cell.vobId || address.cellId != cell.cellId) continue;
+            if (!(address.firstSector > lastEnd || address.position == 0)) continue;
             auto piece = std::make_unique<CCell>(static_cast<std::int32_t>(chapter.pieces.size()));
             piece->selected = true;
-            piece->vobId = address->vobId;
-            piece->cellId = address->cellId;
-            piece->SetExtent(address->firstSector, address->lastSector);
+            piece->vobId = address.vobId;
+            piece->cellId = address.cellId;
+            piece->SetExtent(address.firstSector, address.lastSector);
             piece->duration = found ? 0.0 : cell.duration;
             chapter.pieces.push_back(std::move(piece));
-            lastEnd = address->lastSector;
+            lastEnd = address.lastSector;
             found = true;
+        }
+    }
+}
+
+}  // namespace
+
+void CTitleSet::BuildChains(const IfoContents& contents) {
+    if (contents.chains.empty() || contents.cellAddresses.empty()) return;
+    auto& entries = video.chainEntries;
+    for (const ProgramChain& chain : contents.chains) {
+        const AngleTags angles = TagAngles(chain);
+        entries.push_back(
+            std::make_unique<CChainEntry>(static_cast<std::int32_t>(entries.size() + 1)));
+        CChainEntry& entry = *entries.back();
+        for (std::int32_t a = 0; a < angles.angleCount; ++a) {
+            entry.angles.push_back(std::make_unique<CAngle>(a));
+            CAngle& angle = *entry.angles.back();
+            std::uint32_t lastEnd = 0;
+            for (std::size_t p = 0; p < chain.programMap.size(); ++p) {
+                angle.chapters.push_back(std::make_unique<CChapter>(static_cast<std::int32_t>(p)));
+                BuildChapter(chain, angles, contents.cellAddresses, *angle.chapters.back(),
+                             static_cast<std::uint8_t>(a), lastEnd, messages_);
+            }
         }
     }
 }

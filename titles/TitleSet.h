@@ -7,12 +7,33 @@
 #include <string>
 #include <vector>
 
-#include "disc/DiscPaths.h"
-#include "ifo/Cell.h"
-#include "ifo/IfoReader.h"
+#include "base/Messages.h"
+#include "ifo/IfoRecords.h"
 #include "platform/FileSystem.h"
 
 namespace zentavo {
+
+// A piece of a chapter: one extent of one of its cells, as the cell address table gives it.
+class CCell {
+  public:
+    explicit CCell(std::int32_t position) : position(position) {}
+
+    // Sets the extent and recomputes the sector count from it.
+    void SetExtent(std::uint32_t first, std::uint32_t last) {
+        firstSector = first;
+        lastSector = last;
+        sectorCount = SectorCount(first, last);
+    }
+
+    bool selected = true;   // the chapter list's box; totals count selected pieces only
+    std::int32_t position;  // 0-based, in its chapter
+    std::uint16_t vobId = 0;
+    std::uint16_t cellId = 0;
+    std::uint32_t firstSector = 0xFFFFFFFFu;
+    std::uint32_t lastSector = 0;
+    double duration = 0.0;  // the cell's playback time on its first piece, 0 on the others
+    std::uint32_t sectorCount = 0;
+};
 
 class CChapter {
   public:
@@ -43,19 +64,9 @@ class CChainEntry {
     std::vector<std::unique_ptr<CAngle>> angles;
 };
 
-class CVideoStream {
+// A title set's video: the seven attribute texts of its titles and its program chains.
+class CVideoStream : public VideoAttributes {
   public:
-    CVideoStream() = default;
-    CVideoStream(CVideoStream&&) = default;
-    CVideoStream& operator=(CVideoStream&&) = default;
-    virtual ~CVideoStream() = default;
-    std::string compression;
-    std::string tvSystem;
-    std::string aspectRatio;
-    std::string panScan;
-    std::string resolution;
-    std::string letterbox;
-    std::string source;
     std::vector<std::unique_ptr<CChainEntry>> chainEntries;
 };
 
@@ -72,20 +83,23 @@ class CTitleSet {
     std::int16_t number = 0;
     std::uint64_t totalVobBytes = 0;
     CVideoStream video;
-    // Present only while the title set loads: what the reader delivers to build from.
-    std::unique_ptr<CPgcList> pgcList;
 
   private:
-    void BuildChains();
-    void BuildChapter(const CPgc& pgc, CChapter& chapter, std::uint8_t angle,
-                      std::uint32_t& lastEnd);
+    void BuildChains(const IfoContents& contents);
 
     IFileSystem& files_;
     MessageList& messages_;
 };
 
-// Angle tags of one program chain's cells from their cell block bits; sets the angle count.
-void TagAngles(CPgc& pgc);
+// The angle tag of each cell of a program chain, from the cells' block bits, and the chain's
+// number of angles. A tag is 0x11 for a cell outside every block; inside a block its low
+// nibble is the cell's angle and its high nibble the block's angle count (F while the block
+// has not ended).
+struct AngleTags {
+    std::vector<std::uint8_t> tags;
+    std::int32_t angleCount = 1;
+};
+AngleTags TagAngles(const ProgramChain& chain);
 
 // "%02d:%02d:%02d" of a millisecond count; hours are not limited to two digits.
 std::string DurationText(std::uint32_t milliseconds);

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/MemoryCatalogue.h"
 #include "platform/NativeFileSystem.h"
 #include "platform/linux/ErrnoLastError.h"
 #include "platform/linux/NativeOutputFiles.h"
@@ -33,7 +34,6 @@
 #include "rip/ChainText.h"
 #include "rip/RipPlanner.h"
 #include "rip/vlc/VLCControl.h"
-#include "titles/MemoryCatalogue.h"
 
 namespace zentavo {
 namespace {
@@ -119,7 +119,7 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     ThreadSleeper sleeper;
     ErrnoLastError lastError;
     planner = std::make_unique<CRipPlanner>(
-        shown.disc, profile,
+        shown.catalogue, profile,
         RipServices{shown.movie, boxes, saveDialog, files, drives, timers, preview, engine,
                     driveControl, shell, power, sleeper, lastError},
         "Ripper");

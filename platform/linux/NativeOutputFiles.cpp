@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "settings/SettingsText.h"
+#include "base/Text.h"
 
 namespace zentavo {
 

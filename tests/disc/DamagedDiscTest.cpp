@@ -7,10 +7,12 @@
 #include <random>
 #include <regex>
 
+#include "base/Text.h"
+#include "catalogue/MemoryCatalogue.h"
+#include "ifo/IfoReader.h"
 #include "platform/DriveNamespace.h"
 #include "platform/NativeFileSystem.h"
 #include "tests/support/FakeMessageBox.h"
-#include "titles/MemoryCatalogue.h"
 
 namespace zentavo {
 namespace {
@@ -63,22 +65,18 @@ class DamagedDiscTest : public ::testing::TestWithParam<const char*> {
         DriveNamespace volumes = drives;
         test::FakeMessageBox box;
         MemoryCatalogue shown(files, volumes, box, "Ripper");
-        CDvdDisc& disc = shown.disc;
-        disc.LoadFolder("D:\\VIDEO_TS");
+        const CDvdDisc& disc = shown.disc;
+        shown.catalogue.LoadFolder("D:\\VIDEO_TS");
         for (const std::string& line : disc.Messages())
             EXPECT_TRUE(std::regex_match(line, kMessage)) << line;
         ++loads;
         if (!disc.Messages().empty()) ++withMessages;
         // Clicking every box of what was selected must stay inside the model too.
         for (int row = 0; row < shown.list.GetItemCount(); ++row)
-            shown.catalogue.OnChapterClick(disc, row, 1);
+            shown.catalogue.OnChapterClick(row, 1);
     }
 
-    std::string Lower(const fs::path& p) {
-        std::string s = p.filename().string();
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    }
+    std::string Lower(const fs::path& p) { return AsciiLower(p.filename().string()); }
 
     fs::path source, root;
     std::vector<fs::path> ifos;
@@ -106,9 +104,8 @@ TEST_P(DamagedDiscTest, TruncatedFiles) {
             const DriveNamespace drives("", {}, {{'D', root.string()}});
             NativeFileSystem files(drives);
             MessageList messages;
-            CTitleSet target(files, messages);
             CIfoReader reader(files, messages);
-            reader.Parse("D:\\VIDEO_TS\\" + Lower(ifo), target);
+            reader.Parse("D:\\VIDEO_TS\\" + Lower(ifo));
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0], Lower(ifo) + " : null record entry in MAT");
         }
@@ -145,7 +142,8 @@ TEST_P(DamagedDiscTest, FlippedBytes) {
     EXPECT_GT(withMessages, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleDiscs, DamagedDiscTest, ::testing::Values("ntsc", "pal"));
+INSTANTIATE_TEST_SUITE_P(SampleDiscs, DamagedDiscTest, ::testing::Values("ntsc", "pal"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace zentavo

@@ -7,7 +7,6 @@
 #include "ifo/IfoReader.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/IfoBuilder.h"
-#include "titles/TitleSet.h"
 
 namespace zentavo {
 namespace {
@@ -25,16 +24,15 @@ class IfoReaderTest : public ::testing::Test {
     // Parses a title-set file and keeps what it delivered.
     void ParseVts(Bytes bytes, VideoAttributeField field = VideoAttributeField::Titles) {
         files.AddFile(kVts, std::move(bytes));
-        titleSet.pgcList = std::make_unique<CPgcList>();
         reader = std::make_unique<CIfoReader>(files, messages);
-        reader->Parse(kVts, titleSet, field);
+        contents = reader->Parse(kVts, field);
     }
-    const CPgcList& Delivered() const { return *titleSet.pgcList; }
+    const IfoContents& Delivered() const { return contents; }
     std::vector<std::string> Messages() const { return {messages.begin(), messages.end()}; }
 
     test::FakeFileSystem files;
     MessageList messages;
-    CTitleSet titleSet{files, messages};
+    IfoContents contents;
     std::unique_ptr<CIfoReader> reader;
 };
 
@@ -51,19 +49,21 @@ TEST_F(IfoReaderTest, ReadsATitleSetFileWhole) {
     EXPECT_EQ(reader->Kind(), IfoKind::Vts);
     EXPECT_TRUE(Messages().empty());
     ASSERT_EQ(Delivered().chains.size(), 2u);
-    const CPgc& first = *Delivered().chains[0];
-    EXPECT_EQ(first.programCount, 2);
+    const ProgramChain& first = Delivered().chains[0];
+    EXPECT_EQ(first.programMap.size(), 2u);
     EXPECT_EQ(first.programMap, (std::vector<std::uint8_t>{1, 3}));
     ASSERT_EQ(first.cells.size(), 4u);
-    EXPECT_EQ(first.cells[1]->cellId, 2);
-    EXPECT_EQ(first.cells[1]->firstSector, 10u);
-    EXPECT_EQ(first.cells[1]->lastSector, 19u);
-    EXPECT_EQ(first.cells[1]->sectorCount, 10u);
-    EXPECT_DOUBLE_EQ(first.cells[1]->duration, 1.0);
-    EXPECT_EQ(first.cells[1]->position, 1);
+    EXPECT_EQ(first.cells[1].cellId, 2);
+    EXPECT_EQ(first.cells[1].firstSector, 10u);
+    EXPECT_EQ(first.cells[1].lastSector, 19u);
+    EXPECT_EQ(first.cells[1].SectorCount(), 10u);
+    EXPECT_DOUBLE_EQ(first.cells[1].duration, 1.0);
+    EXPECT_EQ(first.cells[1].position, 1);
     ASSERT_EQ(Delivered().cellAddresses.size(), 6u);
-    EXPECT_EQ(Delivered().cellAddresses[5]->cellId, 6);
-    EXPECT_EQ(Delivered().cellAddresses[5]->position, 5);
+    EXPECT_EQ(Delivered().cellAddresses[5].cellId, 6);
+    EXPECT_EQ(Delivered().cellAddresses[5].position, 5);
+    EXPECT_EQ(Delivered().kind, IfoKind::Vts);
+    EXPECT_FALSE(Delivered().vmg.has_value());
     EXPECT_EQ(reader->MakeVmgInfo(), nullptr);  // a title-set file has no disc facts
 }
 
@@ -106,7 +106,6 @@ TEST_F(IfoReaderTest, MessagesNameTheFileAndTheTable) {
         Bytes bytes = ifo.Build();
         c.damage(bytes, ifo);
         messages.clear();
-        titleSet.video = CVideoStream();
         ParseVts(bytes);
         EXPECT_EQ(Messages(), c.messages);
     }
@@ -124,16 +123,15 @@ TEST_F(IfoReaderTest, AZeroTimeMapPointerStillDeliversChainsAndAddresses) {
 TEST_F(IfoReaderTest, AnEmptyFileDecodesNothing) {
     ParseVts({});
     EXPECT_TRUE(Delivered().chains.empty());
-    EXPECT_EQ(titleSet.video.compression, "");
+    EXPECT_EQ(Delivered().video.compression, "");
     EXPECT_FALSE(reader->Holds(IfoTable::Mat));
 }
 
 TEST_F(IfoReaderTest, AMissingFileIsReportedByItsOwnName) {
     CIfoReader vmgReader(files, messages);
-    CTitleSet scratch(files, messages);
-    vmgReader.Parse(kVmg, scratch, VideoAttributeField::Menus);
+    const IfoContents vmg = vmgReader.Parse(kVmg, VideoAttributeField::Menus);
     EXPECT_EQ(Messages(), std::vector<std::string>{"video_ts.ifo : file open error"});
-    EXPECT_EQ(scratch.video.tvSystem, "");
+    EXPECT_EQ(vmg.video.tvSystem, "");
     EXPECT_EQ(vmgReader.MakeVmgInfo(), nullptr);
 }
 
@@ -143,8 +141,7 @@ TEST_F(IfoReaderTest, VideoManagerFileLoadsOnlyItsMat) {
     PutBE32(vmg, 0x0D4, 0);
     files.AddFile(kVmg, vmg);
     CIfoReader vmgReader(files, messages);
-    CTitleSet scratch(files, messages);
-    vmgReader.Parse(kVmg, scratch, VideoAttributeField::Menus);
+    const IfoContents delivered = vmgReader.Parse(kVmg, VideoAttributeField::Menus);
     EXPECT_EQ(vmgReader.Kind(), IfoKind::Vmg);
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(vmgReader.Holds(IfoTable::Pgci));
@@ -153,7 +150,9 @@ TEST_F(IfoReaderTest, VideoManagerFileLoadsOnlyItsMat) {
     EXPECT_EQ(info->regionMask, 0xFE);
     EXPECT_EQ(info->volumeCount, 1);
     EXPECT_EQ(info->volumeNumber, 1);
-    EXPECT_EQ(scratch.video.compression, "MPEG 2");  // decoded from 0x100
+    ASSERT_TRUE(delivered.vmg.has_value());
+    EXPECT_EQ(delivered.vmg->regionMask, 0xFE);
+    EXPECT_EQ(delivered.video.compression, "MPEG 2");  // decoded from 0x100
 }
 
 TEST_F(IfoReaderTest, TablesAreReadWholeInAtMostTwoReads) {
@@ -176,11 +175,9 @@ TEST_F(IfoReaderTest, TablesAreReadWholeInAtMostTwoReads) {
         test::FakeFileSystem own;
         own.AddFile(kVts, bytes);
         MessageList lines;
-        CTitleSet target(own, lines);
-        target.pgcList = std::make_unique<CPgcList>();
         CIfoReader r(own, lines);
         const int before = own.ReadCalls();
-        r.Parse(kVts, target);
+        r.Parse(kVts);
         EXPECT_EQ(r.HeldLength(IfoTable::TitleCellAddr), c.heldLength);
         EXPECT_GE(r.Table(IfoTable::TitleCellAddr).size(),
                   std::max<std::size_t>(2048, c.heldLength));
@@ -193,15 +190,14 @@ TEST_F(IfoReaderTest, AShortReadIsReportedAndTheTableKeptWithZeros) {
     VtsIfo ifo = TwoChains();
     files.AddFile(kVts, ifo.Build());
     files.SetReadLimit(kVts, 500);
-    titleSet.pgcList = std::make_unique<CPgcList>();
     CIfoReader r(files, messages);
-    r.Parse(kVts, titleSet);
+    const IfoContents delivered = r.Parse(kVts);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front(), "vts_01_0.ifo : Eof error record MAT (2048/500)");
     EXPECT_EQ(r.Kind(), IfoKind::None);  // no identifier check after a short MAT
     EXPECT_TRUE(r.Holds(IfoTable::Mat));
     EXPECT_FALSE(r.Holds(IfoTable::Pgci));
-    EXPECT_EQ(titleSet.video.compression, "MPEG 1");  // 0x200 was not read: zero
+    EXPECT_EQ(delivered.video.compression, "MPEG 1");  // 0x200 was not read: zero
 }
 
 TEST_F(IfoReaderTest, CellAddressEntriesFollowTheEndAddress) {
@@ -234,8 +230,8 @@ TEST_F(IfoReaderTest, ACellAddressTableCutShortDeliversItsWholeEntries) {
               (std::vector<std::string>{"vts_01_0.ifo : null record entry in TITLE_VOBU_ADDR_MAP",
                                         "vts_01_0.ifo : Length error in TITLE_CELL_ADDR"}));
     ASSERT_EQ(Delivered().cellAddresses.size(), 4u);
-    EXPECT_EQ(Delivered().cellAddresses[3]->cellId, 4);
-    EXPECT_EQ(Delivered().cellAddresses[3]->lastSector, 49u);
+    EXPECT_EQ(Delivered().cellAddresses[3].cellId, 4);
+    EXPECT_EQ(Delivered().cellAddresses[3].lastSector, 49u);
 }
 
 TEST_F(IfoReaderTest, ZeroIdsInThePositionTableCountOn) {
@@ -250,13 +246,13 @@ TEST_F(IfoReaderTest, ZeroIdsInThePositionTableCountOn) {
     }
     ifo.pgcs = {pgc};
     ParseVts(ifo.Build());
-    const auto& cells = Delivered().chains.at(0)->cells;
+    const auto& cells = Delivered().chains.at(0).cells;
     const std::vector<std::pair<int, int>> want = {{1, 1}, {2, 2},   {5, 3},
                                                    {6, 4}, {7, 255}, {8, 256}};
     ASSERT_EQ(cells.size(), want.size());
     for (std::size_t k = 0; k < want.size(); ++k) {
-        EXPECT_EQ(cells[k]->vobId, want[k].first) << k;
-        EXPECT_EQ(cells[k]->cellId, want[k].second) << k;  // 16-bit: may pass 255
+        EXPECT_EQ(cells[k].vobId, want[k].first) << k;
+        EXPECT_EQ(cells[k].cellId, want[k].second) << k;  // 16-bit: may pass 255
     }
 }
 
@@ -266,12 +262,11 @@ TEST_F(IfoReaderTest, EmptyChainsAndEmptyTables) {
     ifo.addresses = {{1, 1, 0, 9}};
     ParseVts(ifo.Build());
     ASSERT_EQ(Delivered().chains.size(), 1u);
-    EXPECT_TRUE(Delivered().chains[0]->programMap.empty());
-    EXPECT_TRUE(Delivered().chains[0]->cells.empty());
+    EXPECT_TRUE(Delivered().chains[0].programMap.empty());
+    EXPECT_TRUE(Delivered().chains[0].cells.empty());
 
     VtsIfo none;
     none.addresses = {{1, 1, 0, 9}};
-    titleSet.pgcList.reset();
     ParseVts(none.Build());
     EXPECT_TRUE(Delivered().chains.empty());
     EXPECT_EQ(Delivered().cellAddresses.size(), 1u);
@@ -289,16 +284,15 @@ TEST_F(IfoReaderTest, OffsetsBeyondTheHeldBytesAreDropped) {
     PutBE16(many, pgci, 0xFFFF);
     ParseVts(many);
     ASSERT_GE(Delivered().chains.size(), 2u);
-    EXPECT_EQ(Delivered().chains[0]->cells.size(), 4u);
+    EXPECT_EQ(Delivered().chains[0].cells.size(), 4u);
 
     // A chain whose header lies beyond the table is not delivered; the next one is.
     Bytes far = bytes;
     PutBE32(far, pgci + 8 + 4, 0x00FFFFF0);
-    titleSet.pgcList.reset();
     files.Remove(kVts);
     ParseVts(far);
     ASSERT_EQ(Delivered().chains.size(), 1u);
-    EXPECT_EQ(Delivered().chains[0]->cells.size(), 2u);
+    EXPECT_EQ(Delivered().chains[0].cells.size(), 2u);
 
     // A program map and cell tables reaching past the held bytes are cut there.
     Bytes cut = bytes;
@@ -308,8 +302,7 @@ TEST_F(IfoReaderTest, OffsetsBeyondTheHeldBytesAreDropped) {
     PutBE16(cut, pgci + first + 0xE6, 0x0700);
     files.Remove(kVts);
     ParseVts(cut);
-    const CPgc& chain = *Delivered().chains.at(0);
-    EXPECT_EQ(chain.programCount, chain.programMap.size());
+    const ProgramChain& chain = Delivered().chains.at(0);
     EXPECT_EQ(chain.programMap.size(), 2048u - (first + 0x700));
     EXPECT_LT(chain.cells.size(), 255u);
 }
@@ -336,7 +329,7 @@ TEST_F(IfoReaderTest, VideoTextsOfTheTitlesField) {
         ifo.menuVideo = {0x5F, 0x3F};  // menus are not read for a title set
         files.Remove(kVts);
         ParseVts(ifo.Build());
-        const CVideoStream& v = titleSet.video;
+        const VideoAttributes& v = Delivered().video;
         const std::array<std::string, 7> got = {v.compression, v.tvSystem,   v.aspectRatio,
                                                 v.panScan,     v.resolution, v.letterbox,
                                                 v.source};
@@ -351,8 +344,8 @@ TEST_F(IfoReaderTest, VideoTextsAreDecodedAfterAHeaderError) {
     std::memcpy(bytes.data(), "NOT-A-DVD-IFO", 12);
     ParseVts(bytes);
     EXPECT_EQ(Messages(), std::vector<std::string>{"vts_01_0.ifo : IFO Hdr error"});
-    EXPECT_EQ(titleSet.video.tvSystem, "PAL");
-    EXPECT_EQ(titleSet.video.source, "film");
+    EXPECT_EQ(Delivered().video.tvSystem, "PAL");
+    EXPECT_EQ(Delivered().video.source, "film");
     EXPECT_TRUE(Delivered().chains.empty());
 }
 

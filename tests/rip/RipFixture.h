@@ -68,7 +68,7 @@ class RipTest : public ::testing::Test {
         profile.audio.audioCodec = "mpga";
         planner.State().outputFolder = kDefaultOutputFolder;
         PutDisc('D', "MOVIE");
-        h.disc.LoadDisc(0, true);  // the start-up search
+        h.catalogue.LoadDisc(0, true);  // the start-up search
         h.movie.ClearHistory();
     }
 
@@ -133,7 +133,7 @@ class RipTest : public ::testing::Test {
     FakePower power;
     FakeSleeper sleeper;
     FakeLastError lastError;
-    CRipPlanner planner{h.disc, profile,
+    CRipPlanner planner{h.catalogue, profile,
                         RipServices{h.movie, box, saveDialog, out, h.drives, timers, preview,
                                     engine, loggedDrive, shell, power, sleeper, lastError},
                         "Ripper"};

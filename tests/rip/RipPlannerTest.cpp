@@ -66,7 +66,7 @@ TEST_F(RipTest, NameAndPathEdgeCases) {
 
 TEST_F(RipTest, NoDiscAsksRetryOrCancel) {
     test::DiscHarness empty;
-    CRipPlanner lonely(empty.disc, profile,
+    CRipPlanner lonely(empty.catalogue, profile,
                        RipServices{h.movie, h.box, saveDialog, out, empty.drives, timers, preview,
                                    engine, loggedDrive, shell, power, sleeper, lastError},
                        "Ripper");
@@ -237,7 +237,7 @@ TEST_F(RipTest, FailureWhileComposingAJob) {
             throw std::runtime_error("volume query failed");
         }
     } drives;
-    CRipPlanner failing(h.disc, profile,
+    CRipPlanner failing(h.catalogue, profile,
                         RipServices{h.movie, h.box, saveDialog, out, drives, timers, preview,
                                     engine, loggedDrive, shell, power, sleeper, lastError},
                         "Ripper");

@@ -2,9 +2,12 @@
 // main window wires the real ones.
 #pragma once
 
+#include <string>
+
+#include "catalogue/MemoryCatalogue.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/FakeMessageBox.h"
-#include "titles/MemoryCatalogue.h"
+#include "tests/support/IfoBuilder.h"
 
 namespace zentavo::test {
 
@@ -17,6 +20,17 @@ struct DiscServices {
 
 struct DiscHarness : DiscServices, MemoryCatalogue {
     DiscHarness() : MemoryCatalogue(files, drives, box, "Ripper") {}
+
+    // A small but complete disc on a drive: one title set of one chain of two cells.
+    void PutDisc(char letter, const std::string& fileSystem = "UDF") {
+        drives.Add(letter, fileSystem);
+        const std::string folder = std::string(1, letter) + ":\\VIDEO_TS\\";
+        files.AddFile(folder + "VIDEO_TS.IFO", VmgIfo(0xFE, 1, 1));
+        VtsIfo ifo;
+        AddPlainChain(ifo, {1}, 2);
+        files.AddFile(folder + "VTS_01_0.IFO", ifo.Build());
+        files.AddFile(folder + "VTS_01_1.VOB", std::uint64_t{4096});
+    }
 };
 
 }  // namespace zentavo::test

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/Text.h"
 #include "platform/NativeFileSystem.h"
 
 namespace zentavo::test {
@@ -26,9 +27,8 @@ std::vector<std::string> Split(const std::string& path) {
     return parts;
 }
 
-std::string Fold(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+std::string Fold(const std::string& s) {
+    return AsciiLower(s);
 }
 
 class MemoryFile final : public IFile {
@@ -114,8 +114,7 @@ std::unique_ptr<IFile> FakeFileSystem::OpenRead(const std::string& path) {
 }
 
 void FakeDrives::Add(char letter, const std::string& fileSystemName, const std::string& label) {
-    drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = {fileSystemName,
-                                                                                    label};
+    drives_[AsciiUpper(letter)] = {fileSystemName, label};
 }
 
 std::uint32_t FakeDrives::GetLogicalDrives() {
@@ -127,7 +126,7 @@ std::uint32_t FakeDrives::GetLogicalDrives() {
 std::optional<VolumeInformation> FakeDrives::GetVolumeInformation(const std::string& root) {
     queried.push_back(root);
     if (root.empty()) return std::nullopt;
-    auto it = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(root[0]))));
+    auto it = drives_.find(AsciiUpper(root[0]));
     if (it == drives_.end() || it->second.fileSystemName.empty()) return std::nullopt;
     return it->second;
 }

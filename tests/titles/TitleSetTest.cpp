@@ -1,6 +1,7 @@
 // The title model: VOB scan, angle tagging, chapters of cell pieces, totals and labels.
 #include <gtest/gtest.h>
 
+#include "base/Format.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/IfoBuilder.h"
 #include "titles/TitleSet.h"
@@ -31,13 +32,14 @@ class TitleSetTest : public ::testing::Test {
     CTitleSet titleSet{files, messages};
 };
 
-CPgc ChainOfCategories(std::initializer_list<std::uint8_t> modes) {
-    CPgc pgc;
+ProgramChain ChainOfCategories(std::initializer_list<std::uint8_t> modes) {
+    ProgramChain pgc;
     std::int32_t k = 0;
     for (std::uint8_t mode : modes) {
-        auto cell = std::make_unique<CCell>(k++);
-        cell->category = static_cast<std::uint8_t>(mode << 6);
-        pgc.cells.push_back(std::move(cell));
+        CellPlayback cell;
+        cell.position = k++;
+        cell.category = static_cast<std::uint8_t>(mode << 6);
+        pgc.cells.push_back(cell);
     }
     return pgc;
 }
@@ -65,12 +67,9 @@ TEST(AngleTagging, TagsFollowTheCellBlocks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CPgc pgc = ChainOfCategories(c.modes);
-        TagAngles(pgc);
-        std::vector<std::uint8_t> tags;
-        for (const auto& cell : pgc.cells) tags.push_back(cell->angleTag);
-        EXPECT_EQ(tags, c.tags);
-        EXPECT_EQ(pgc.angleCount, c.angles);
+        const AngleTags tagged = TagAngles(ChainOfCategories(c.modes));
+        EXPECT_EQ(tagged.tags, c.tags);
+        EXPECT_EQ(tagged.angleCount, c.angles);
     }
 }
 

@@ -1,9 +1,9 @@
 // JSON form of the disc model, the chapter list and the panel variables.
 #include "tools/discinfo/DiscInfoReport.h"
 
+#include "catalogue/Catalogue.h"
 #include "disc/DvdDisc.h"
 #include "platform/MemoryViews.h"
-#include "titles/Catalogue.h"
 #include "tools/discinfo/Json.h"
 
 namespace zentavo {
@@ -76,11 +76,11 @@ void WriteTitleSet(JsonWriter& j, const CTitleSet& ts) {
     j.EndArray().EndObject();
 }
 
-void WriteSelection(JsonWriter& j, const CDvdDisc& disc) {
-    for (const auto& ts : disc.TitleSets())
+void WriteSelection(JsonWriter& j, const CCatalogue& catalogue) {
+    for (const auto& ts : catalogue.Disc().TitleSets())
         for (const auto& chain : ts->video.chainEntries)
             for (const auto& angle : chain->angles)
-                if (angle.get() == disc.selectedAngle) {
+                if (angle.get() == catalogue.SelectedAngle()) {
                     j.BeginObject().Key("titleSet").Int(ts->number).Key("chain").Int(chain->number);
                     j.Key("angle").Int(angle->index + 1).EndObject();
                     return;
@@ -90,8 +90,9 @@ void WriteSelection(JsonWriter& j, const CDvdDisc& disc) {
 
 }  // namespace
 
-std::string DiscInfoJson(const CDvdDisc& disc, const MemoryListView& list,
+std::string DiscInfoJson(const CCatalogue& catalogue, const MemoryListView& list,
                          const MemoryMovieVariables& movie, const DiscInfoOutcome& outcome) {
+    const CDvdDisc& disc = catalogue.Disc();
     JsonWriter j;
     j.BeginObject().Key("vmg");
     if (const VmgInfo* vmg = disc.GetVmgInfo()) {
@@ -114,7 +115,7 @@ std::string DiscInfoJson(const CDvdDisc& disc, const MemoryListView& list,
     j.EndArray();
     j.Key("treeFilled").Bool(outcome.treeFilled);
     j.Key("selected");
-    WriteSelection(j, disc);
+    WriteSelection(j, catalogue);
     j.Key("chapterRows").BeginArray();
     for (const auto& row : list.Rows())
         j.BeginObject()

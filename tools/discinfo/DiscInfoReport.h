@@ -5,7 +5,7 @@
 
 namespace zentavo {
 
-class CDvdDisc;
+class CCatalogue;
 class MemoryListView;
 class MemoryMovieVariables;
 
@@ -14,7 +14,7 @@ struct DiscInfoOutcome {
     bool invalidDirectory = false;
 };
 
-std::string DiscInfoJson(const CDvdDisc& disc, const MemoryListView& list,
+std::string DiscInfoJson(const CCatalogue& catalogue, const MemoryListView& list,
                          const MemoryMovieVariables& movie, const DiscInfoOutcome& outcome);
 
 }  // namespace zentavo

@@ -7,9 +7,10 @@
 #include <iostream>
 #include <string>
 
+#include "base/Text.h"
+#include "catalogue/MemoryCatalogue.h"
 #include "platform/DriveNamespace.h"
 #include "platform/NativeFileSystem.h"
-#include "titles/MemoryCatalogue.h"
 #include "tools/discinfo/DiscInfoReport.h"
 
 using namespace zentavo;
@@ -21,11 +22,6 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string Fold(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The folder that plays the drive's root: PATH itself when it holds VIDEO_TS, its parent
 // when PATH is the VIDEO_TS folder.
 std::string DriveRootFor(std::string path) {
@@ -35,7 +31,7 @@ std::string DriveRootFor(std::string path) {
     if (files.Resolve("D:\\VIDEO_TS")) return path;
     const auto slash = path.find_last_of('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (Fold(base) == "video_ts") {
+    if (EqualsNoCase(base, "video_ts")) {
         if (slash == 0) return "/";
         if (slash != std::string::npos) return path.substr(0, slash);
         return ".";
@@ -51,15 +47,14 @@ std::string Absolute(const std::string& path) {
     return out;
 }
 
-// Answers every message itself and remembers whether the folder was rejected.
+// Nobody is there to answer: every message is cancelled. The load's outcome says what a
+// message would have told.
 class AnsweringMessageBox final : public IMessageBox {
   public:
-    MessageAnswer Show(const std::string& text, const std::string&, MessageButtons,
+    MessageAnswer Show(const std::string&, const std::string&, MessageButtons,
                        MessageIcon) override {
-        if (text == "Invalid directory !") invalidDirectory = true;
         return MessageAnswer::Cancel;
     }
-    bool invalidDirectory = false;
 };
 
 }  // namespace
@@ -83,11 +78,11 @@ int main(int argc, char** argv) {
     MemoryCatalogue shown(files, drives, messages, "discinfo");
 
     shown.panel.ClearDiscInfo();
-    shown.disc.LoadFolder("D:\\VIDEO_TS");
+    const LoadOutcome loaded = shown.catalogue.LoadFolder("D:\\VIDEO_TS");
 
     DiscInfoOutcome outcome;
-    outcome.invalidDirectory = messages.invalidDirectory;
-    outcome.treeFilled = !messages.invalidDirectory;
-    std::cout << DiscInfoJson(shown.disc, shown.list, shown.movie, outcome) << "\n";
+    outcome.invalidDirectory = loaded == LoadOutcome::NoUsableAngle;
+    outcome.treeFilled = !outcome.invalidDirectory;
+    std::cout << DiscInfoJson(shown.catalogue, shown.list, shown.movie, outcome) << "\n";
     return 0;
 }

@@ -10,11 +10,12 @@
 #include <sstream>
 #include <thread>
 
+#include "base/Text.h"
 #include "rip/ChainText.h"
 #include "settings/ChoiceTables.h"
 #include "settings/CodecDefinitions.h"
 #include "settings/EncodingProfile.h"
-#include "tests/engine/EngineHarness.h"
+#include "tests/rip/vlc/EngineHarness.h"
 
 namespace zentavo {
 namespace {
@@ -28,9 +29,8 @@ const std::map<std::string, std::string> kProbedNames = {
     {"flac", "flac"},       {"spx", "speex"},       {"s16l", "pcm_s16le"}, {"wma2", "wmav2"},
 };
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+std::string Lower(const std::string& text) {
+    return AsciiLower(text);
 }
 
 struct Pair {

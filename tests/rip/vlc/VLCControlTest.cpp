@@ -8,7 +8,7 @@
 #include "rip/ChainText.h"
 #include "rip/vlc/VLCControl.h"
 #include "settings/EncodingProfile.h"
-#include "tests/engine/EngineHarness.h"
+#include "tests/rip/vlc/EngineHarness.h"
 
 namespace zentavo {
 namespace {

@@ -5,17 +5,19 @@
 #include <cstdint>
 #include <string>
 
+#include "ifo/IfoRecords.h"
 #include "platform/Movie.h"
+#include "titles/TitleSet.h"
 
 namespace zentavo {
-
-class CDvdDisc;
 
 class CDiscInfoPanel {
   public:
     explicit CDiscInfoPanel(IMovieVariables& movie) : movie_(movie) {}
 
-    void UpdateDiscInfo(const CDvdDisc& disc);
+    // The selected title set's video texts (none selected: left as they are) and the disc's
+    // volume and regions (no VMG facts: left as they are).
+    void UpdateDiscInfo(const CTitleSet* selected, const VmgInfo* vmg);
     void ClearDiscInfo();
 
   private:

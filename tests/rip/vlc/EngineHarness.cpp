@@ -1,5 +1,5 @@
 // Engine runs, the clip and ffprobe for the engine tests.
-#include "tests/engine/EngineHarness.h"
+#include "tests/rip/vlc/EngineHarness.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/discs/Literal.h"
+#include "base/Text.h"
+#include "tests/tools/Literal.h"
 
 extern char** environ;
 
@@ -88,9 +89,7 @@ std::uintmax_t VobBytes(const std::string& disc, int titleSet) {
     std::snprintf(prefix, sizeof prefix, "vts_%02d_", titleSet);
     std::uintmax_t total = 0;
     for (const auto& entry : fs::directory_iterator(DiscFolder(disc) + "/VIDEO_TS")) {
-        std::string name = entry.path().filename().string();
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string name = AsciiLower(entry.path().filename().string());
         if (name.starts_with(prefix) && name.ends_with(".vob")) total += entry.file_size();
     }
     return total;

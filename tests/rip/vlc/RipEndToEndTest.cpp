@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+#include "catalogue/MemoryCatalogue.h"
 #include "platform/DriveNamespace.h"
 #include "platform/NativeFileSystem.h"
 #include "platform/linux/ErrnoLastError.h"
@@ -26,12 +27,11 @@
 #include "platform/qt/QtTimers.h"
 #include "rip/RipPlanner.h"
 #include "rip/vlc/VLCControl.h"
-#include "tests/engine/EngineHarness.h"
+#include "tests/rip/vlc/EngineHarness.h"
 #include "tests/support/FakeDriveControl.h"
 #include "tests/support/FakeMessageBox.h"
 #include "tests/support/FakePower.h"
 #include "tests/support/FakeRipServices.h"
-#include "titles/MemoryCatalogue.h"
 
 namespace zentavo {
 namespace {
@@ -89,7 +89,7 @@ class RipEndToEnd : public ::testing::Test {
         engine = std::make_unique<CVLCControl>(
             [this] { return std::make_unique<DriveNamespace>(drives); });
         planner = std::make_unique<CRipPlanner>(
-            shown->disc, profile,
+            shown->catalogue, profile,
             RipServices{shown->movie, box, saveDialog, files, drives, timers, preview, *engine,
                         driveControl, shell, power, sleeper, lastError},
             "Ripper");
@@ -153,8 +153,8 @@ class RipEndToEnd : public ::testing::Test {
         EXPECT_EQ(probed.Stream("audio")->at("codec_name"), audio);
         EXPECT_EQ(probed.Stream("audio")->at("channels"), "2");
         EXPECT_EQ(probed.Stream("audio")->at("sample_rate"), "48000");
-        ASSERT_TRUE(shown->disc.selectedAngle);
-        EXPECT_NEAR(Seconds(probed.format), shown->disc.selectedAngle->totalDuration, 2.0);
+        ASSERT_TRUE(shown->catalogue.SelectedAngle());
+        EXPECT_NEAR(Seconds(probed.format), shown->catalogue.SelectedAngle()->totalDuration, 2.0);
     }
 
     std::string home;

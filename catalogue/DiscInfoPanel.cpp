@@ -1,8 +1,7 @@
 // Sending the disc facts to the main movie.
-#include "titles/DiscInfoPanel.h"
+#include "catalogue/DiscInfoPanel.h"
 
-#include "disc/DiscPaths.h"
-#include "disc/DvdDisc.h"
+#include "base/Format.h"
 
 namespace zentavo {
 
@@ -27,14 +26,14 @@ std::string RegionText(std::uint8_t mask) {
     return text;
 }
 
-void CDiscInfoPanel::UpdateDiscInfo(const CDvdDisc& disc) {
-    if (const CTitleSet* titleSet = disc.selectedTitleSet) {
-        const CVideoStream& v = titleSet->video;
+void CDiscInfoPanel::UpdateDiscInfo(const CTitleSet* selected, const VmgInfo* vmg) {
+    if (selected) {
+        const CVideoStream& v = selected->video;
         const std::string* texts[] = {&v.compression, &v.tvSystem,  &v.aspectRatio, &v.panScan,
                                       &v.resolution,  &v.letterbox, &v.source};
         for (int i = 0; i < 7; ++i) movie_.SetVariable(kVariables[i], *texts[i]);
     }
-    if (const VmgInfo* vmg = disc.GetVmgInfo()) {
+    if (vmg) {
         movie_.SetVariable("_root.volume", VolumeText(vmg->volumeNumber, vmg->volumeCount));
         movie_.SetVariable("_root.region", RegionText(vmg->regionMask));
     }

@@ -5,26 +5,24 @@
 #include <string>
 #include <utility>
 
+#include "catalogue/Catalogue.h"
+#include "catalogue/DiscInfoPanel.h"
 #include "disc/DvdDisc.h"
 #include "platform/MemoryViews.h"
-#include "titles/Catalogue.h"
-#include "titles/DiscInfoPanel.h"
 
 namespace zentavo {
 
 struct MemoryCatalogue {
     MemoryCatalogue(IFileSystem& files, IDrives& drives, IMessageBox& messageBox,
                     std::string appName)
-        : disc(files, drives, messageBox, catalogue, std::move(appName)) {
-        catalogue.Connect(disc);
-    }
+        : disc(files, drives), catalogue(disc, tree, list, panel, messageBox, std::move(appName)) {}
 
     MemoryTreeView tree;
     MemoryListView list;
     MemoryMovieVariables movie;
     CDiscInfoPanel panel{movie};
-    CCatalogue catalogue{tree, list, panel};
     CDvdDisc disc;
+    CCatalogue catalogue;
 };
 
 }  // namespace zentavo

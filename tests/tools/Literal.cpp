@@ -1,5 +1,5 @@
 // Recursive-descent reader behind ParseLiteral.
-#include "tests/discs/Literal.h"
+#include "tests/tools/Literal.h"
 
 #include <charconv>
 #include <stdexcept>

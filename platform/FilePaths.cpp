@@ -1,5 +1,5 @@
-// Path joining and file sizes of the disc folder.
-#include "disc/DiscPaths.h"
+// Letter-path joining and file sizes.
+#include "platform/FilePaths.h"
 
 namespace zentavo {
 

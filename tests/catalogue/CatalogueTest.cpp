@@ -1,13 +1,14 @@
 // The title tree, the chapter list with its boxes, and the disc information panel.
 #include <gtest/gtest.h>
 
+#include "base/Format.h"
+#include "catalogue/Catalogue.h"
 #include "disc/DvdDisc.h"
 #include "platform/MemoryViews.h"
 #include "tests/support/DiscHarness.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/FakeMessageBox.h"
 #include "tests/support/IfoBuilder.h"
-#include "titles/Catalogue.h"
 
 namespace zentavo {
 namespace {
@@ -22,7 +23,7 @@ class CatalogueTest : public ::testing::Test, public test::DiscHarness {
     }
     void Load() {
         files.AddFile("E:\\VIDEO_TS\\VIDEO_TS.IFO", test::VmgIfo(0xF5, 2, 1));
-        disc.LoadFolder("E:\\VIDEO_TS");
+        catalogue.LoadFolder("E:\\VIDEO_TS");
     }
     TreeItem FindItem(const std::string& text) const {
         for (TreeItem id = 1; id <= tree.ItemCount() * 4; ++id)
@@ -52,9 +53,10 @@ TEST_F(CatalogueTest, TheLargestAngleIsSelectedAfterALoad) {
     AddTitleSet(2, second);
     Load();
 
-    ASSERT_NE(disc.selectedAngle, nullptr);
-    EXPECT_EQ(disc.selectedTitleSet, disc.TitleSets()[1].get());
-    EXPECT_EQ(disc.selectedAngle, disc.TitleSets()[1]->video.chainEntries[0]->angles[0].get());
+    ASSERT_NE(catalogue.SelectedAngle(), nullptr);
+    EXPECT_EQ(catalogue.SelectedTitleSet(), disc.TitleSets()[1].get());
+    EXPECT_EQ(catalogue.SelectedAngle(),
+              disc.TitleSets()[1]->video.chainEntries[0]->angles[0].get());
     EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Angle 1 [00:00:03]");
     EXPECT_EQ(tree.GetItemText(tree.GetParentItem(tree.GetSelectedItem())), "Program Chain 1");
 
@@ -87,7 +89,7 @@ TEST_F(CatalogueTest, AmongEqualAnglesTheFirstWins) {
     AddTitleSet(1, Plain({1}, 2, 10));
     AddTitleSet(2, Plain({1}, 2, 10));
     Load();
-    EXPECT_EQ(disc.selectedTitleSet, disc.TitleSets()[0].get());
+    EXPECT_EQ(catalogue.SelectedTitleSet(), disc.TitleSets()[0].get());
 }
 
 TEST_F(CatalogueTest, SelectingChainsAndTitleSets) {
@@ -98,15 +100,15 @@ TEST_F(CatalogueTest, SelectingChainsAndTitleSets) {
 
     // A chain item: no angle, its title set's facts.
     tree.SelectItem(FindItem("Program Chain 1"));  // the first one: title set 1's
-    EXPECT_EQ(disc.selectedAngle, nullptr);
-    EXPECT_EQ(disc.selectedTitleSet, disc.TitleSets()[0].get());
+    EXPECT_EQ(catalogue.SelectedAngle(), nullptr);
+    EXPECT_EQ(catalogue.SelectedTitleSet(), disc.TitleSets()[0].get());
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(Var("_root.tvsys"), "PAL");
 
     // A title-set item: nothing selected, video facts untouched, disc facts sent again.
     movie.ClearHistory();
     tree.SelectItem(FindItem("Title 2 [2 MB]"));
-    EXPECT_EQ(disc.selectedTitleSet, nullptr);
+    EXPECT_EQ(catalogue.SelectedTitleSet(), nullptr);
     EXPECT_EQ(Var("_root.tvsys"), "PAL");
     EXPECT_EQ(movie.History(), (std::vector<std::pair<std::string, std::string>>{
                                    {"_root.volume", "1/2"}, {"_root.region", "2-4"}}));
@@ -117,22 +119,22 @@ TEST_F(CatalogueTest, ClickingTheBoxToggleChapters) {
     Load();
     ASSERT_EQ(Boxes(), (std::vector<std::uint32_t>{2, 2, 2}));
 
-    EXPECT_EQ(catalogue.OnChapterClick(disc, 1, 5), 1);
+    EXPECT_EQ(catalogue.OnChapterClick(1, 5), 1);
     EXPECT_EQ(Boxes(), (std::vector<std::uint32_t>{2, 1, 2}));
-    catalogue.OnChapterClick(disc, 1, 13);
+    catalogue.OnChapterClick(1, 13);
     EXPECT_EQ(Boxes(), (std::vector<std::uint32_t>{2, 2, 2}));
-    EXPECT_EQ(catalogue.OnChapterClick(disc, 1, 14), 1);  // outside the box area
+    EXPECT_EQ(catalogue.OnChapterClick(1, 14), 1);  // outside the box area
     EXPECT_EQ(Boxes(), (std::vector<std::uint32_t>{2, 2, 2}));
-    catalogue.OnChapterClick(disc, -1, 2);  // on no row
-    catalogue.OnChapterClick(disc, 7, 2);
+    catalogue.OnChapterClick(-1, 2);  // on no row
+    catalogue.OnChapterClick(7, 2);
     EXPECT_EQ(Boxes(), (std::vector<std::uint32_t>{2, 2, 2}));
 
     // A partly selected chapter shows a grey tick; a click empties it.
-    disc.selectedAngle->chapters[0]->pieces.push_back(std::make_unique<CCell>(1));
-    disc.selectedAngle->chapters[0]->pieces.back()->selected = false;
-    catalogue.OnChapterClick(disc, 2, 0);  // rewrites every row's box
+    catalogue.SelectedAngle()->chapters[0]->pieces.push_back(std::make_unique<CCell>(1));
+    catalogue.SelectedAngle()->chapters[0]->pieces.back()->selected = false;
+    catalogue.OnChapterClick(2, 0);  // rewrites every row's box
     EXPECT_EQ(Boxes(), (std::vector<std::uint32_t>{3, 2, 1}));
-    catalogue.OnChapterClick(disc, 0, 0);
+    catalogue.OnChapterClick(0, 0);
     EXPECT_EQ(Boxes(), (std::vector<std::uint32_t>{1, 2, 1}));
 
     // Moving away and back keeps the boxes; the totals stay as loaded.
@@ -140,7 +142,7 @@ TEST_F(CatalogueTest, ClickingTheBoxToggleChapters) {
     tree.SelectItem(FindItem("Program Chain 1"));
     tree.SelectItem(angle);
     EXPECT_EQ(Boxes(), (std::vector<std::uint32_t>{1, 2, 1}));
-    EXPECT_EQ(disc.selectedAngle->totalSectors, 30u);
+    EXPECT_EQ(catalogue.SelectedAngle()->totalSectors, 30u);
 }
 
 TEST_F(CatalogueTest, AChapterWithoutPiecesHasNoBox) {
@@ -149,7 +151,7 @@ TEST_F(CatalogueTest, AChapterWithoutPiecesHasNoBox) {
     AddTitleSet(1, ifo);
     Load();
     EXPECT_EQ(Boxes(), (std::vector<std::uint32_t>{2, 0}));
-    catalogue.OnChapterClick(disc, 1, 3);
+    catalogue.OnChapterClick(1, 3);
     EXPECT_EQ(Boxes(), (std::vector<std::uint32_t>{2, 0}));
 }
 

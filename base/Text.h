@@ -1,0 +1,24 @@
+// ASCII case folding: disc file names, codec names, extensions and commands are compared
+// without regard to ASCII case, and every other byte (UTF-8 included) stays as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zentavo {
+
+constexpr char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+constexpr char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string AsciiLower(std::string_view text);
+std::string AsciiUpper(std::string_view text);
+
+// Equality without regard to ASCII case.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace zentavo

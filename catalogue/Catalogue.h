@@ -1,0 +1,76 @@
+// The disc as the user sees it: the load step that fills the "Titles" tree and the "Chapters"
+// list or says "Invalid directory !", the user's selection in them, and the chapters'
+// three-state boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalogue/DiscInfoPanel.h"
+#include "disc/DvdDisc.h"
+#include "platform/CatalogueViews.h"
+#include "platform/MessageBox.h"
+
+namespace zentavo {
+
+// Tree images.
+inline constexpr int kFolderImage = 4;
+inline constexpr int kOpenFolderImage = 5;
+inline constexpr int kCameraImage = 7;
+
+// State images of a chapter row.
+enum CheckState : std::uint32_t { kNoBox = 0, kEmptyBox = 1, kTickedBox = 2, kGreyTick = 3 };
+inline constexpr std::uint32_t kCheckStateMask = 0x3000;
+// Clicks left of this x coordinate hit the box.
+inline constexpr int kBoxAreaWidth = 14;
+
+CheckState ChapterCheckState(const CChapter& chapter);
+
+class CCatalogue {
+  public:
+    // The catalogue installs itself as the tree's selection-changed handler. appName is the
+    // caption of the load's message boxes.
+    CCatalogue(CDvdDisc& disc, ITreeView& tree, IListView& list, CDiscInfoPanel& panel,
+               IMessageBox& messageBox, std::string appName);
+    ~CCatalogue();
+    CCatalogue(const CCatalogue&) = delete;
+    CCatalogue& operator=(const CCatalogue&) = delete;
+
+    // Finds a drive (asking Retry/Cancel unless quiet) and loads its disc folder; false when
+    // no drive qualified, and the previous disc then stays.
+    bool LoadDisc(char letter, bool quiet);
+    // Loads the folder into the disc model and shows it: the tree with the largest angle
+    // selected, or "Invalid directory !" when no angle holds a sector.
+    LoadOutcome LoadFolder(const std::string& path);
+    // The disc went away: the model, both views and the panel are emptied.
+    void Unload();
+
+    bool FillTitleTree();
+    void ReadTreeSelection();
+    void FillChapterList();
+    // The tree's selection-changed notice; returns the notice's result.
+    int OnSelectionChanged();
+    // A click on the list at row (-1: none) and x in list coordinates; returns the result.
+    int OnChapterClick(int row, int x);
+
+    CDvdDisc& Disc() { return disc_; }
+    const CDvdDisc& Disc() const { return disc_; }
+    // References into the disc's title model, or null; reset before every load.
+    CTitleSet* SelectedTitleSet() const { return selectedTitleSet_; }
+    CAngle* SelectedAngle() const { return selectedAngle_; }
+
+  private:
+    void ClearSelection();
+    void WriteCheckStates();
+
+    CDvdDisc& disc_;
+    ITreeView& tree_;
+    IListView& list_;
+    CDiscInfoPanel& panel_;
+    IMessageBox& messageBox_;
+    std::string appName_;
+    CTitleSet* selectedTitleSet_ = nullptr;
+    CAngle* selectedAngle_ = nullptr;
+};
+
+}  // namespace zentavo

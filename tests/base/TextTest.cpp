@@ -1,0 +1,32 @@
+// Formatting and the ASCII case fold every layer shares.
+#include <gtest/gtest.h>
+
+#include "base/Format.h"
+#include "base/Text.h"
+
+namespace zentavo {
+namespace {
+
+TEST(Format, ExpandsLikePrintfIntoAString) {
+    EXPECT_EQ(Format("vts_%02d_%d.vob", 3, 0), "vts_03_0.vob");
+    EXPECT_EQ(Format("Eof error record %s (%d/%d)", "MAT", 2048, 500),
+              "Eof error record MAT (2048/500)");
+    EXPECT_EQ(Format("%s", ""), "");
+    const std::string longText(5000, 'x');  // beyond any fixed buffer
+    EXPECT_EQ(Format("[%s]", longText.c_str()), "[" + longText + "]");
+}
+
+TEST(AsciiCase, FoldsOnlyAsciiLetters) {
+    EXPECT_EQ(AsciiLower("VTS_01_0.IFO"), "vts_01_0.ifo");
+    EXPECT_EQ(AsciiUpper("udf"), "UDF");
+    // Bytes of other scripts pass unchanged, whatever the locale says of them.
+    EXPECT_EQ(AsciiLower("\xC3\x84RGER@[`{"), "\xC3\x84rger@[`{");
+    EXPECT_EQ(AsciiUpper("\xC3\xA4rger@[`{"), "\xC3\xA4RGER@[`{");
+    EXPECT_TRUE(EqualsNoCase("Video_TS", "VIDEO_ts"));
+    EXPECT_FALSE(EqualsNoCase("video_ts", "video_t"));
+    EXPECT_FALSE(EqualsNoCase("\xC3\x84", "\xC3\xA4"));  // not ASCII: not folded
+    EXPECT_TRUE(EqualsNoCase("", ""));
+}
+
+}  // namespace
+}  // namespace zentavo
