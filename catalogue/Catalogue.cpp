@@ -16,7 +16,8 @@ constexpr const char* kDiscNotFound =
 CheckState ChapterCheckState(const CChapter& chapter) {
     if (chapter.pieces.empty()) return kNoBox;
     std::size_t selected = 0;
-    for (const auto& piece : chapter.pieces) selected += piece->selected ? 1 : 0;
+    for (const auto& piece : chapter.pieces)
+        if (piece->selected) ++selected;
     if (selected == chapter.pieces.size()) return kTickedBox;
     return selected == 0 ? kEmptyBox : kGreyTick;
 }

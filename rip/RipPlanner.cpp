@@ -72,30 +72,16 @@ void CRipPlanner::StartNextJob() {
         const std::string discFolder = disc_.GetDiscFolder();
         const std::string extension = ContainerOutput(profile_);
 
-        std::optional<JobTarget> target;
-        if (state_.retryCount != 0 && !state_.currentJobTarget.empty()) {
-            // A repeated attempt writes where the failed one did: a new name from the label
-            // (a disc gone meanwhile has none) would overwrite another file without a question,
-            // and would forget a name the user chose instead of overwriting.
-            outputPath = state_.currentJobTarget;
-            target = JobTarget{outputPath, targetChosen_};
-        } else {
-            // Our volume query raises no critical-error dialog, so nothing needs suppressing.
-            const auto volume = io_.drives.GetVolumeInformation(DrivePart(discFolder) + "\\");
-            outputPath = DefaultOutputPath(state_.outputFolder, volume ? volume->label : "",
-                                           state_.jobNumber, extension);
-            target = ChooseTarget(outputPath, extension);
-            if (!target) {
-                // The user cancelled the save dialog: the rip ends without after-rip actions.
-                state_.retryCount = 0;
-                state_.ripActive = false;
-                ++state_.jobNumber;
-                StartNextJob();
-                return;
-            }
-            outputPath = target->path;
-            targetChosen_ = target->chosen;
+        const std::optional<JobTarget> target = TargetOfAttempt(discFolder, extension, outputPath);
+        if (!target) {
+            // The user cancelled the save dialog: the rip ends without after-rip actions.
+            state_.retryCount = 0;
+            state_.ripActive = false;
+            ++state_.jobNumber;
+            StartNextJob();
+            return;
         }
+        targetChosen_ = target->chosen;
         job = ComposeJob(profile_, discFolder, *target,
                          state_.previewEnabled ? ChainForm::Duplicate : ChainForm::Standard);
         state_.currentJobTarget = outputPath;
@@ -116,6 +102,25 @@ void CRipPlanner::StartNextJob() {
         return;
     }
     SubmitJob(job.mrl, job.chainText);
+}
+
+std::optional<JobTarget> CRipPlanner::TargetOfAttempt(const std::string& discFolder,
+                                                      const std::string& extension,
+                                                      std::string& outputPath) {
+    if (state_.retryCount != 0 && !state_.currentJobTarget.empty()) {
+        // A repeated attempt writes where the failed one did: a new name from the label (a disc
+        // gone meanwhile has none) would overwrite another file without a question, and would
+        // forget a name the user chose instead of overwriting.
+        outputPath = state_.currentJobTarget;
+        return JobTarget{outputPath, targetChosen_};
+    }
+    // Our volume query raises no critical-error dialog, so nothing needs suppressing.
+    const auto volume = io_.drives.GetVolumeInformation(DrivePart(discFolder) + "\\");
+    outputPath = DefaultOutputPath(state_.outputFolder, volume ? volume->label : "",
+                                   state_.jobNumber, extension);
+    std::optional<JobTarget> target = ChooseTarget(outputPath, extension);
+    if (target) outputPath = target->path;
+    return target;
 }
 
 std::optional<JobTarget> CRipPlanner::ChooseTarget(const std::string& formedPath,

@@ -16,7 +16,7 @@ namespace zentavo {
 // A piece of a chapter: one extent of one of its cells, as the cell address table gives it.
 class CCell {
   public:
-    explicit CCell(std::int32_t position) : position(position) {}
+    explicit CCell(std::int32_t at) : position(at) {}
 
     // Sets the extent and recomputes the sector count from it.
     void SetExtent(std::uint32_t first, std::uint32_t last) {
@@ -37,7 +37,7 @@ class CCell {
 
 class CChapter {
   public:
-    explicit CChapter(std::int32_t index) : index(index) {}
+    explicit CChapter(std::int32_t at) : index(at) {}
     std::string Label() const;
 
     std::int32_t index;
@@ -46,7 +46,7 @@ class CChapter {
 
 class CAngle {
   public:
-    explicit CAngle(std::int32_t index) : index(index) {}
+    explicit CAngle(std::int32_t at) : index(at) {}
     std::string Label() const;
 
     std::int32_t index;
@@ -57,7 +57,7 @@ class CAngle {
 
 class CChainEntry {
   public:
-    explicit CChainEntry(std::int32_t number) : number(number) {}
+    explicit CChainEntry(std::int32_t chainNumber) : number(chainNumber) {}
     std::string Label() const;
 
     std::int32_t number;

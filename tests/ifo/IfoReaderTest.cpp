@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "ifo/IfoReader.h"
 #include "tests/support/FakeFileSystem.h"
@@ -200,6 +201,57 @@ TEST_F(IfoReaderTest, AShortReadIsReportedAndTheTableKeptWithZeros) {
     EXPECT_EQ(delivered.video.compression, "MPEG 1");  // 0x200 was not read: zero
 }
 
+// A file far longer than any real IFO: its first bytes, then zeros.
+class SparseFiles final : public IFileSystem {
+  public:
+    SparseFiles(Bytes head, std::uint64_t length) : head_(std::move(head)), length_(length) {}
+    std::optional<FoundFile> FindFirst(const std::string&) override {
+        return FoundFile{"vts_01_0.ifo", length_, false};
+    }
+    std::unique_ptr<IFile> OpenRead(const std::string&) override {
+        struct File final : IFile {
+            const SparseFiles& owner;
+            std::uint64_t at = 0;
+            explicit File(const SparseFiles& o) : owner(o) {}
+            std::uint64_t GetLength() override { return owner.length_; }
+            bool Seek(std::uint64_t offset) override {
+                at = offset;
+                return true;
+            }
+            std::size_t Read(void* buffer, std::size_t size) override {
+                const std::size_t n = static_cast<std::size_t>(
+                    std::min<std::uint64_t>(size, owner.length_ - std::min(at, owner.length_)));
+                auto* out = static_cast<std::uint8_t*>(buffer);
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] = at + i < owner.head_.size() ? owner.head_[at + i] : 0;
+                at += n;
+                return n;
+            }
+            void Close() override {}
+        };
+        return std::make_unique<File>(*this);
+    }
+
+  private:
+    Bytes head_;
+    std::uint64_t length_;
+};
+
+TEST_F(IfoReaderTest, ATableThatCannotBeHadIsReportedAndLeftOut) {
+    // The cell address table claims 4 GiB in a file of 300 MiB: more than a table may take.
+    VtsIfo ifo = TwoChains();
+    Bytes bytes = ifo.Build();
+    PutBE32(bytes, ifo.cellAddrSector * 2048 + 4, 0xFFFFFFFF);
+    SparseFiles sparse(bytes, std::uint64_t{300} << 20);
+    CIfoReader r(sparse, messages);
+    const IfoContents delivered = r.Parse(kVts);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"vts_01_0.ifo : Memory error in TITLE_CELL_ADDR"});
+    EXPECT_FALSE(r.Holds(IfoTable::TitleCellAddr));
+    EXPECT_TRUE(delivered.cellAddresses.empty());
+    EXPECT_EQ(delivered.chains.size(), 2u);  // the other tables are read as usual
+}
+
 TEST_F(IfoReaderTest, CellAddressEntriesFollowTheEndAddress) {
     struct Case {
         std::uint32_t end;
@@ -283,7 +335,9 @@ TEST_F(IfoReaderTest, OffsetsBeyondTheHeldBytesAreDropped) {
     Bytes many = bytes;
     PutBE16(many, pgci, 0xFFFF);
     ParseVts(many);
-    ASSERT_GE(Delivered().chains.size(), 2u);
+    // 255 search pointers fit in the 2048 held bytes; 15 of them point where no whole chain
+    // header fits and are skipped, the other 240 (zeros and repeats among them) are delivered.
+    ASSERT_EQ(Delivered().chains.size(), 240u);
     EXPECT_EQ(Delivered().chains[0].cells.size(), 4u);
 
     // A chain whose header lies beyond the table is not delivered; the next one is.
@@ -304,7 +358,8 @@ TEST_F(IfoReaderTest, OffsetsBeyondTheHeldBytesAreDropped) {
     ParseVts(cut);
     const ProgramChain& chain = Delivered().chains.at(0);
     EXPECT_EQ(chain.programMap.size(), 2048u - (first + 0x700));
-    EXPECT_LT(chain.cells.size(), 255u);
+    // Of 255 cells, those whose playback and position entries lie wholly in the held bytes.
+    EXPECT_EQ(chain.cells.size(), 74u);
 }
 
 TEST_F(IfoReaderTest, VideoTextsOfTheTitlesField) {

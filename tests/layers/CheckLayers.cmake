@@ -30,7 +30,7 @@ foreach(folder ${checked})
       list(APPEND reached ${target})
       list(FIND allowed_${folder} "${target}" at)
       if(at EQUAL -1)
-        message(SEVERE_ERROR "${source} includes ${included}: ${folder} may include only "
+        message(SEND_ERROR "${source} includes ${included}: ${folder} may include only "
                              "${allowed_${folder}}")
         math(EXPR failures "${failures} + 1")
       endif()

@@ -262,5 +262,17 @@ TEST_F(RipTest, FailureWhileComposingAJob) {
     EXPECT_EQ(failing.State().jobNumber, 0);  // finished and reset
 }
 
+TEST(RipPhase, FollowsTheJobNumber) {
+    const std::pair<std::int32_t, RipPhase> cases[] = {
+        {kWindowClosed, RipPhase::Closed},  {0, RipPhase::Idle},      {kOnlyJob, RipPhase::Running},
+        {kOnlyJob + 1, RipPhase::Complete}, {99, RipPhase::Complete},
+    };
+    for (const auto& [jobNumber, phase] : cases) {
+        RipState state;
+        state.jobNumber = jobNumber;
+        EXPECT_EQ(state.Phase(), phase) << jobNumber;
+    }
+}
+
 }  // namespace
 }  // namespace zentavo::test
