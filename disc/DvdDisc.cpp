@@ -63,11 +63,12 @@ void CDvdDisc::Clear() {
 
 void CDvdDisc::EnumerateTitleSets() {
     titleSets_.clear();
+    LoadBudget budget;  // one for the whole disc
     for (int n = 1; n <= 99; ++n) {
         if (!files_.FindFirst(JoinPath(discFolder_, Format("vts_%02d_*.vob", n)))) continue;
         titleSets_.push_back(std::make_unique<CTitleSet>(files_, messages_));
         CTitleSet& titleSet = *titleSets_.back();
-        titleSet.Load(discFolder_, n);
+        titleSet.Load(discFolder_, n, budget);
         titleSet.ComputeTotals();
     }
 }

@@ -265,7 +265,7 @@ std::optional<ProgramChain> DecodeProgramChain(const ByteView& pgci, std::uint32
 
 }  // namespace
 
-std::vector<ProgramChain> CIfoReader::DecodeProgramChains() const {
+std::vector<ProgramChain> CIfoReader::DecodeProgramChains() {
     const ByteView pgci = Table(IfoTable::Pgci);
     std::vector<ProgramChain> chains;
     std::uint16_t count = 0;
@@ -273,7 +273,14 @@ std::vector<ProgramChain> CIfoReader::DecodeProgramChains() const {
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t offset = 0;
         if (!pgci.BE32(8 + 8 * std::uint64_t{i} + 4, offset)) break;
-        if (auto chain = DecodeProgramChain(pgci, offset)) chains.push_back(std::move(*chain));
+        auto chain = DecodeProgramChain(pgci, offset);
+        if (!chain) continue;
+        if (chains.size() == kMaxProgramChains) {
+            ReportError(Format("Too many program chains in PGCI, the first %u read",
+                               kMaxProgramChains));
+            break;
+        }
+        chains.push_back(std::move(*chain));
     }
     return chains;
 }

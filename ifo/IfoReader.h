@@ -17,6 +17,10 @@ namespace zentavo {
 
 enum class IfoTable : std::size_t { Mat, Pgci, Tmapti, TitleCellAddr, TitleVobuAddrMap, Count };
 
+// Program chains read from one title set's "PGCI": real title sets hold a few hundred at most,
+// while a damaged table can point at the same bytes tens of thousands of times.
+inline constexpr std::uint32_t kMaxProgramChains = 4096;
+
 // Which of the MAT's two video attribute fields gives the seven video texts.
 enum class VideoAttributeField : std::uint16_t {
     Menus = 0x100,   // the only field of "video_ts.ifo"
@@ -68,7 +72,7 @@ class CIfoReader {
     TableSlot& Slot(IfoTable t) { return tables_[static_cast<std::size_t>(t)]; }
 
     VideoAttributes DecodeVideoAttributes(VideoAttributeField field) const;
-    std::vector<ProgramChain> DecodeProgramChains() const;
+    std::vector<ProgramChain> DecodeProgramChains();
     std::vector<CellAddress> DecodeCellAddresses();
     void CheckTableEnd(IfoTable table, std::uint64_t endAddressOffset);
 

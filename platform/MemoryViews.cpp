@@ -9,6 +9,7 @@ void MemoryTreeView::DeleteAllItems() {
     // Like the native tree, deleting everything drops the selection without a notice;
     // callers re-read the selection themselves.
     items_.clear();
+    firstId_ = next_;
     selected_ = kNoTreeItem;
 }
 
@@ -21,9 +22,11 @@ TreeItem MemoryTreeView::InsertItem(const std::string& text, int image, int sele
 }
 
 const MemoryTreeView::Item* MemoryTreeView::Find(TreeItem item) const {
-    auto it = std::find_if(items_.begin(), items_.end(),
-                           [item](const auto& entry) { return entry.first == item; });
-    return it == items_.end() ? nullptr : &it->second;
+    // Ids are handed out one after the other and never reused, so the items since the last
+    // DeleteAllItems hold the ids from firstId_ on, in order: a lookup is an index, not a
+    // search (a disc's tree can hold tens of thousands of items).
+    if (item < firstId_ || item - firstId_ >= items_.size()) return nullptr;
+    return &items_[item - firstId_].second;
 }
 
 void MemoryTreeView::SetItemData(TreeItem item, void* data) {

@@ -41,6 +41,7 @@ class MemoryTreeView final : public ITreeView {
   private:
     std::vector<std::pair<TreeItem, Item>> items_;
     TreeItem next_ = 1;
+    TreeItem firstId_ = 1;  // id of items_[0]
     TreeItem selected_ = kNoTreeItem;
     std::function<void()> handler_;
 };

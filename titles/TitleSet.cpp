@@ -1,7 +1,9 @@
 // Building a title set's model from its VOB files and its "vts_%02d_0.ifo".
 #include "titles/TitleSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/Format.h"
 #include "ifo/IfoReader.h"
@@ -52,6 +54,11 @@ std::uint32_t DurationMilliseconds(double seconds) {
 }
 
 void CTitleSet::Load(const std::string& discFolder, int n) {
+    LoadBudget budget;
+    Load(discFolder, n, budget);
+}
+
+void CTitleSet::Load(const std::string& discFolder, int n, LoadBudget& budget) {
     number = static_cast<std::int16_t>(n);
     totalVobBytes = 0;
     for (int i = 0; i < 99; ++i) {
@@ -72,7 +79,7 @@ void CTitleSet::Load(const std::string& discFolder, int n) {
                                 VideoAttributeField::Titles);
     }
     static_cast<VideoAttributes&>(video) = contents.video;
-    BuildChains(contents);
+    BuildChains(contents, budget);
 }
 
 AngleTags TagAngles(const ProgramChain& chain) {
@@ -116,12 +123,53 @@ AngleTags TagAngles(const ProgramChain& chain) {
 
 namespace {
 
+// The cell address entries of each (VOB id, cell id), in table order, so that a cell meets
+// only its own extents: a walk of the whole table for every cell visited multiplies the
+// table's length by the chains' cells.
+class AddressIndex {
+  public:
+    explicit AddressIndex(const std::vector<CellAddress>& addresses) : addresses_(addresses) {
+        order_.resize(addresses.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return KeyOf(addresses_[a]) < KeyOf(addresses_[b]);
+        });
+        keys_.reserve(order_.size());
+        for (std::uint32_t i : order_) keys_.push_back(KeyOf(addresses_[i]));
+    }
+
+    // Positions in the table of one cell's entries, in table order.
+    std::pair<const std::uint32_t*, const std::uint32_t*> Of(std::uint16_t vobId,
+                                                             std::uint16_t cellId) const {
+        const auto [first, last] = std::equal_range(keys_.begin(), keys_.end(), Key(vobId, cellId));
+        const std::uint32_t* at = order_.data();
+        return {at + (first - keys_.begin()), at + (last - keys_.begin())};
+    }
+    const CellAddress& operator[](std::uint32_t i) const { return addresses_[i]; }
+
+  private:
+    static std::uint32_t Key(std::uint16_t vobId, std::uint16_t cellId) {
+        return (std::uint32_t{vobId} << 16) | cellId;
+    }
+    static std::uint32_t KeyOf(const CellAddress& a) { return Key(a.vobId, a.cellId); }
+
+    const std::vector<CellAddress>& addresses_;
+    std::vector<std::uint32_t> order_;  // table positions, by key and then table order
+    std::vector<std::uint32_t> keys_;   // the key of each position in order_
+};
+
+struct ChainMaterial {
+    const ProgramChain& chain;
+    const AngleTags& angles;
+    const AddressIndex& addresses;
+};
+
 // The pieces of one chapter of one angle: the program's cells that belong to the angle, each
 // with every extent the address table gives for it that starts after the last extent taken
 // (the table's first entry always matches).
-void BuildChapter(const ProgramChain& chain, const AngleTags& angles,
-                  const std::vector<CellAddress>& addresses, CChapter& chapter, std::uint8_t angle,
-                  std::uint32_t& lastEnd, MessageList& messages) {
+void BuildChapter(const ChainMaterial& from, CChapter& chapter, std::uint8_t angle,
+                  std::uint32_t& lastEnd, LoadBudget& budget, MessageList& messages) {
+    const ProgramChain& chain = from.chain;
     const auto p = static_cast<std::size_t>(chapter.index);
     const auto cellCount = static_cast<std::uint16_t>(chain.cells.size());
     const auto first = static_cast<std::uint16_t>(chain.programMap[p] - 1);
@@ -134,14 +182,18 @@ void BuildChapter(const ProgramChain& chain, const AngleTags& angles,
         end = cellCount;
     }
     for (std::uint32_t k = first; k < end; ++k) {
+        if (!budget.Step(messages)) return;
         const CellPlayback& cell = chain.cells[k];
-        const std::uint8_t tag = angles.tags[k];
+        const std::uint8_t tag = from.angles.tags[k];
         const std::uint8_t low = tag & 0x0F;
         if (tag != kNormalCellTag && low != angle + 1 && low != 0) continue;
         bool found = false;
-        for (const CellAddress& address : addresses) {
-            if (address.vobId != cell.vobId || address.cellId != cell.cellId) continue;
+        const auto [begin, stop] = from.addresses.Of(cell.vobId, cell.cellId);
+        for (auto it = begin; it != stop; ++it) {
+            if (!budget.Step(messages)) return;
+            const CellAddress& address = from.addresses[*it];
             if (!(address.firstSector > lastEnd || address.position == 0)) continue;
+            if (!budget.Piece(messages)) return;
             auto piece = std::make_unique<CCell>(static_cast<std::int32_t>(chapter.pieces.size()));
             piece->selected = true;
             piece->vobId = address.vobId;
@@ -157,22 +209,27 @@ void BuildChapter(const ProgramChain& chain, const AngleTags& angles,
 
 }  // namespace
 
-void CTitleSet::BuildChains(const IfoContents& contents) {
+void CTitleSet::BuildChains(const IfoContents& contents, LoadBudget& budget) {
     if (contents.chains.empty() || contents.cellAddresses.empty()) return;
+    const AddressIndex addresses(contents.cellAddresses);
     auto& entries = video.chainEntries;
     for (const ProgramChain& chain : contents.chains) {
+        if (!budget.Step(messages_)) return;
         const AngleTags angles = TagAngles(chain);
+        const ChainMaterial material{chain, angles, addresses};
         entries.push_back(
             std::make_unique<CChainEntry>(static_cast<std::int32_t>(entries.size() + 1)));
         CChainEntry& entry = *entries.back();
         for (std::int32_t a = 0; a < angles.angleCount; ++a) {
+            if (!budget.Step(messages_)) return;
             entry.angles.push_back(std::make_unique<CAngle>(a));
             CAngle& angle = *entry.angles.back();
             std::uint32_t lastEnd = 0;
             for (std::size_t p = 0; p < chain.programMap.size(); ++p) {
+                if (!budget.Step(messages_)) return;
                 angle.chapters.push_back(std::make_unique<CChapter>(static_cast<std::int32_t>(p)));
-                BuildChapter(chain, angles, contents.cellAddresses, *angle.chapters.back(),
-                             static_cast<std::uint8_t>(a), lastEnd, messages_);
+                BuildChapter(material, *angle.chapters.back(), static_cast<std::uint8_t>(a),
+                             lastEnd, budget, messages_);
             }
         }
     }

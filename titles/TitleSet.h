@@ -70,11 +70,45 @@ class CVideoStream : public VideoAttributes {
     std::vector<std::unique_ptr<CChainEntry>> chainEntries;
 };
 
+// What the title model of one load may grow to. A sound disc stays far below; a damaged one
+// can claim chains, angles and chapters whose product no machine holds, so building stops at
+// these ceilings and the message list says so once.
+class LoadBudget {
+  public:
+    // Chains, angles and chapters made, cells visited and address entries met.
+    static constexpr std::size_t kMaxSteps = 2'000'000;
+    static constexpr std::size_t kMaxPieces = 500'000;
+    static constexpr const char* kSpentText =
+        "Too many chains, chapters or cells: the rest are left out";
+
+    // False once the ceiling is reached; the first refusal notes it in messages.
+    bool Step(MessageList& messages) { return Spend(steps_, kMaxSteps, messages); }
+    bool Piece(MessageList& messages) { return Spend(pieces_, kMaxPieces, messages); }
+    bool Spent() const { return spent_; }
+
+  private:
+    bool Spend(std::size_t& used, std::size_t ceiling, MessageList& messages) {
+        if (!spent_ && used < ceiling) {
+            ++used;
+            return true;
+        }
+        if (!spent_) messages.push_front(kSpentText);
+        spent_ = true;
+        return false;
+    }
+
+    std::size_t steps_ = 0;
+    std::size_t pieces_ = 0;
+    bool spent_ = false;
+};
+
 class CTitleSet {
   public:
     CTitleSet(IFileSystem& files, MessageList& messages) : files_(files), messages_(messages) {}
 
-    // VOB scan, IFO read, angle tagging and chain building.
+    // VOB scan, IFO read, angle tagging and chain building, within the load's budget.
+    void Load(const std::string& discFolder, int number, LoadBudget& budget);
+    // The same with a budget of its own: a title set loaded alone.
     void Load(const std::string& discFolder, int number);
     // Angle totals over the selected pieces; run once after Load.
     void ComputeTotals();
@@ -85,7 +119,7 @@ class CTitleSet {
     CVideoStream video;
 
   private:
-    void BuildChains(const IfoContents& contents);
+    void BuildChains(const IfoContents& contents, LoadBudget& budget);
 
     IFileSystem& files_;
     MessageList& messages_;

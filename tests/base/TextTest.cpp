@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Format.h"
+#include "base/Messages.h"
 #include "base/Text.h"
 
 namespace zentavo {
@@ -26,6 +27,23 @@ TEST(AsciiCase, FoldsOnlyAsciiLetters) {
     EXPECT_FALSE(EqualsNoCase("video_ts", "video_t"));
     EXPECT_FALSE(EqualsNoCase("\xC3\x84", "\xC3\xA4"));  // not ASCII: not folded
     EXPECT_TRUE(EqualsNoCase("", ""));
+}
+
+TEST(MessageList, HoldsABoundedNumberOfLinesAndSaysOnceThatItStopped) {
+    MessageList messages;
+    messages.push_back("first");
+    for (int i = 0; i < 3000; ++i) messages.push_back("again");
+    messages.push_front("late");  // too late for the front as well
+    ASSERT_EQ(messages.size(), MessageList::kMaxLines);
+    EXPECT_EQ(messages.front(), "first");
+    EXPECT_EQ(messages[MessageList::kMaxLines - 2], "again");
+    EXPECT_EQ(messages.back(), MessageList::kFullText);
+
+    messages.clear();  // the next load starts with room again
+    messages.push_front("a");
+    messages.push_front("b");
+    EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.end()),
+              (std::vector<std::string>{"b", "a"}));
 }
 
 }  // namespace
