@@ -1,8 +1,6 @@
 // mkdtemp under the temporary folder the environment names.
 #include "tests/support/TempFolder.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
