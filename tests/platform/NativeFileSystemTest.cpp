@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/NativeFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace zentavo {
 namespace {
@@ -38,21 +39,17 @@ TEST(WildcardMatch, Patterns) {
 class NativeFileSystemTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zentavo-fs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "Video_TS");
         Write("Video_TS/VTS_01_1.VOB", 1000);
         Write("Video_TS/vts_01_2.vob", 20);
         Write("Video_TS/VIDEO_TS.IFO", 2048);
     }
-    void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& name, std::size_t size) {
         std::ofstream(root / name, std::ios::binary) << std::string(size, 'x');
     }
 
-    fs::path root;
+    const test::TempFolder folder{"zentavo-fs"};
+    const fs::path root = folder.Path();
 };
 
 TEST_F(NativeFileSystemTest, NamesMatchWithoutCaseAtEveryLevel) {
@@ -95,6 +92,10 @@ TEST_F(NativeFileSystemTest, FolderListingsAreKeptOnlyWhileAScanIsOpen) {
         const FileScan scan(files);
         EXPECT_FALSE(files.FindFirst("D:\\VIDEO_TS\\VTS_02_*.VOB"));
         Write("Video_TS/VTS_02_1.VOB", 3);
+        // The scan goes on with the listing it read first.
+        EXPECT_FALSE(files.FindFirst("D:\\VIDEO_TS\\VTS_02_*.VOB"));
+        EXPECT_FALSE(files.OpenRead("D:\\VIDEO_TS\\VTS_02_1.VOB"));
+        EXPECT_EQ(files.FindFirst("D:\\VIDEO_TS\\VTS_01_1.VOB")->size, 1000u);
     }
     EXPECT_EQ(files.FindFirst("D:\\VIDEO_TS\\VTS_02_*.VOB")->size, 3u);
     Write("Video_TS/VTS_03_1.VOB", 4);

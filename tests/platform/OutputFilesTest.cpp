@@ -1,13 +1,12 @@
 // Output files behind letter paths on a real folder: case-blind lookup of what exists, exact
 // names (no wildcards), and deletes that never reach a folder or leave the drive.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/linux/NativeOutputFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace zentavo {
 namespace {
@@ -21,18 +20,13 @@ class OutputFilesTest : public ::testing::Test {
         Write(home / "Converted Videos" / "Movie.mpg", 5);
         Write(home / "Converted Videos" / "axb.mpg", 1);
     }
-    ~OutputFilesTest() override { fs::remove_all(home); }
 
     static void Write(const fs::path& path, int bytes) {
         std::ofstream(path) << std::string(static_cast<std::size_t>(bytes), 'x');
     }
 
-    static fs::path MakeHome() {
-        char pattern[] = "/tmp/zentavo-out-XXXXXX";
-        return ::mkdtemp(pattern);
-    }
-
-    fs::path home = MakeHome();
+    const test::TempFolder folder{"zentavo-out"};
+    const fs::path home = folder.Path();
     DriveNamespace drives{home.string(), {}, {}};
     NativeOutputFiles files{drives};
 };

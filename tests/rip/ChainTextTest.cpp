@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "rip/ChainText.h"
+#include "tests/support/CaseNames.h"
 
 namespace zentavo {
 namespace {
@@ -16,9 +17,15 @@ TEST(ChainTextTest, MrlTakesTheDrivePartOfTheDiscFolder) {
 }
 
 struct NameCase {
+    const char* what;
     const char* label;
     const char* name;
 };
+
+// What the case is, also in the names ctest shows.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class OutputNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -28,14 +35,19 @@ TEST_P(OutputNameTest, LabelBecomesAPlainFileName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, OutputNameTest,
-    ::testing::Values(NameCase{"MOVIE", "MOVIE"}, NameCase{"My Movie 2", "My Movie 2"},
-                      NameCase{"", "dvdRip_Movie3"}, NameCase{"  ..  ", "dvdRip_Movie3"},
-                      NameCase{"..", "dvdRip_Movie3"}, NameCase{" .MOVIE. ", "MOVIE"},
-                      NameCase{"a<b>c:d\"e|f?g*h", "a_b_c_d_e_f_g_h"},
-                      NameCase{"../../etc/passwd", "_.._etc_passwd"},
-                      NameCase{"..\\..\\Windows", "_.._Windows"}, NameCase{"C:x", "C_x"},
-                      NameCase{"tab\there\nnul\x7f", "tab_here_nul_"},
-                      NameCase{"Ünïcødé", "Ünïcødé"}));
+    ::testing::Values(NameCase{"plain", "MOVIE", "MOVIE"},
+                      NameCase{"spaces and a digit", "My Movie 2", "My Movie 2"},
+                      NameCase{"empty", "", "dvdRip_Movie3"},
+                      NameCase{"dots in spaces", "  ..  ", "dvdRip_Movie3"},
+                      NameCase{"dots only", "..", "dvdRip_Movie3"},
+                      NameCase{"dots and spaces around", " .MOVIE. ", "MOVIE"},
+                      NameCase{"reserved characters", "a<b>c:d\"e|f?g*h", "a_b_c_d_e_f_g_h"},
+                      NameCase{"parent folders", "../../etc/passwd", "_.._etc_passwd"},
+                      NameCase{"parent folders backslashed", "..\\..\\Windows", "_.._Windows"},
+                      NameCase{"drive colon", "C:x", "C_x"},
+                      NameCase{"control characters", "tab\there\nnul\x7f", "tab_here_nul_"},
+                      NameCase{"unicode", "Ünïcødé", "Ünïcødé"}),
+    [](const auto& info) { return test::CaseName(info.param.what); });
 
 TEST(ChainTextTest, SuggestedNameDropsOnlyTheFileExtension) {
     EXPECT_EQ(SuggestedNewName("C:\\Converted Videos\\MOVIE.mpg"),
@@ -53,6 +65,10 @@ struct ChainCase {
     const char* path;
     const char* chain;
 };
+
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ChainTest : public ::testing::TestWithParam<ChainCase> {};
 
@@ -95,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"scale 2", [](CEncodingProfile& p) { p.video.scale = 2; }, ChainForm::Standard,
                   "x",
                   ":sout=#transcode{vcodec=mp1v,vb=1024,scale=2,acodec=mpga,ab=128,channels=2,"
-                  "samplerate=48000,deinterlace}:standard{access=file,mux=ts,url=\"x\"}"}));
+                  "samplerate=48000,deinterlace}:standard{access=file,mux=ts,url=\"x\"}"}),
+    [](const auto& info) { return test::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace zentavo

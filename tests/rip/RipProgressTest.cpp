@@ -1,6 +1,7 @@
 // Watching a job: progress readings, repeated attempts and the question after them, the end of
 // a rip, the Stop command, and the after-rip actions.
 #include "tests/rip/RipFixture.h"
+#include "tests/support/CaseNames.h"
 
 namespace zentavo::test {
 namespace {
@@ -35,6 +36,11 @@ TEST_P(ReadingTest, ProgressShowsOnlyWhenBothValuesAreAboveZero) {
     EXPECT_TRUE(timers.Runs(kProgressTimerId));
 }
 
+// The reading alone, in the names ctest shows.
+void PrintTo(const ReadingCase& c, std::ostream* os) {
+    *os << "position " << c.position << " time " << c.time;
+}
+
 INSTANTIATE_TEST_SUITE_P(Readings, ReadingTest,
                          ::testing::Values(ReadingCase{0.999f, 5, "99", "Ripping...99%"},
                                            ReadingCase{1.0f, 60, "100", "Ripping...100%"},
@@ -46,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(Readings, ReadingTest,
                                            ReadingCase{0.0f, 3, nullptr, nullptr},
                                            ReadingCase{0.0f, 0, nullptr, nullptr},
                                            ReadingCase{-1.0f, 3, nullptr, nullptr},
-                                           ReadingCase{0.3f, -1, nullptr, nullptr}));
+                                           ReadingCase{0.3f, -1, nullptr, nullptr}),
+                         [](const auto& info) {
+                             return "Position" + NumberName(info.param.position) + "_Time" +
+                                    NumberName(info.param.time);
+                         });
 
 TEST_F(RipTest, JobEndingAfterProgressCompletesTheRip) {
     profile.options.openFolderWhenDone = 1;

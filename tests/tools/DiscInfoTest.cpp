@@ -1,48 +1,41 @@
 // discinfo as a process: its output for odd folders, its errors, and its number format.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
 #include "tools/discinfo/Json.h"
 
 namespace zentavo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorOutput;
+using test::ProcessResult;
 
-struct Outcome {
-    int status;
-    std::string out;
-};
-
-Outcome DiscInfo(const std::string& arguments) {
-    const std::string command = std::string(ZENTAVO_BIN_DIR) + "/discinfo " + arguments;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+ProcessResult DiscInfo(std::vector<std::string> arguments,
+                       ErrorOutput errors = ErrorOutput::Inherit) {
+    arguments.insert(arguments.begin(), std::string(ZENTAVO_BIN_DIR) + "/discinfo");
+    return test::RunProcess(arguments, errors);
 }
 
 TEST(DiscInfo, RefusesWhatIsNotAFolder) {
-    const Outcome missing = DiscInfo("/nonexistent/zentavo 2>&1");
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.out, "discinfo: not a folder: /nonexistent/zentavo\n");
-    EXPECT_EQ(DiscInfo("2>/dev/null").status, 2);
+    const ProcessResult missing = DiscInfo({"/nonexistent/zentavo"}, ErrorOutput::Merge);
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.output, "discinfo: not a folder: /nonexistent/zentavo\n");
+    EXPECT_EQ(DiscInfo({}, ErrorOutput::Discard).exitCode, 2);
 }
 
 TEST(DiscInfo, AnEmptyFolderIsAnInvalidDirectory) {
-    const fs::path empty = fs::temp_directory_path() / "zentavo-discinfo-empty";
-    fs::create_directories(empty / "VIDEO_TS");
-    const Outcome run = DiscInfo(empty.string());
-    fs::remove_all(empty);
-    EXPECT_EQ(run.status, 0);
+    const test::TempFolder empty("zentavo-discinfo-empty");
+    fs::create_directories(empty.Path() / "VIDEO_TS");
+    const ProcessResult run = DiscInfo({empty.String()});
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(
-        run.out,
+        run.output,
         "{\"vmg\": null, \"messages\": [\"video_ts.ifo : file open error\"], \"titleSets\": [], "
         "\"treeFilled\": false, \"selected\": null, \"chapterRows\": [], \"panel\": "
         "{\"_root.compression\": \"\", \"_root.tvsys\": \"\", \"_root.aspect\": \"\", "
@@ -53,11 +46,11 @@ TEST(DiscInfo, AnEmptyFolderIsAnInvalidDirectory) {
 
 TEST(DiscInfo, TheVideoTsFolderItselfGivesTheSameCatalogue) {
     const std::string disc = std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc";
-    const Outcome parent = DiscInfo(disc);
-    const Outcome folder = DiscInfo(disc + "/VIDEO_TS/");
-    EXPECT_EQ(parent.status, 0);
-    EXPECT_NE(parent.out.find("\"treeFilled\": true"), std::string::npos);
-    EXPECT_EQ(parent.out, folder.out);
+    const ProcessResult parent = DiscInfo({disc});
+    const ProcessResult folder = DiscInfo({disc + "/VIDEO_TS/"});
+    EXPECT_EQ(parent.exitCode, 0);
+    EXPECT_NE(parent.output.find("\"treeFilled\": true"), std::string::npos);
+    EXPECT_EQ(parent.output, folder.output);
 }
 
 TEST(JsonWriter, NumbersAndTexts) {

@@ -2,84 +2,45 @@
 // and independent reader, and checks that both see the same titles, chapters and lengths, and that
 // discinfo shows what the discs were authored with.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/Text.h"
+#include "tests/support/Process.h"
 #include "tests/tools/Literal.h"
-
-extern char** environ;
 
 namespace zentavo::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-    int exitCode = -1;
-    std::string text;
-};
-
-// Runs a program without a shell and collects its standard output; stderr stays the test's.
-Output RunProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-
-    Output out;
-    char buffer[65536];
-    ssize_t n = 0;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
-        out.text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        out.exitCode = WEXITSTATUS(status);
-    }
-    return out;
-}
-
 std::string DiscFolder(const std::string& name) {
     return std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" + name;
 }
 
 Literal ReadDiscinfo(const std::string& disc) {
-    const Output out = RunProgram({std::string(ZENTAVO_BIN_DIR) + "/discinfo", DiscFolder(disc)});
+    const ProcessResult out =
+        RunProcess({std::string(ZENTAVO_BIN_DIR) + "/discinfo", DiscFolder(disc)});
     if (out.exitCode != 0) ADD_FAILURE() << "discinfo exited with " << out.exitCode;
-    return ParseLiteral(out.text);
+    return ParseLiteral(out.output);
 }
 
 // lsdvd wants the folder that holds VIDEO_TS. libdvdread writes its CSS banner to stdout in
 // front of the listing, so the listing is taken from "lsdvd = " on.
 Literal ReadLsdvd(const std::string& disc) {
-    const Output out = RunProgram({ZENTAVO_LSDVD, "-Oy", "-x", DiscFolder(disc)});
+    const ProcessResult out = RunProcess({ZENTAVO_LSDVD, "-Oy", "-x", DiscFolder(disc)});
     if (out.exitCode != 0) ADD_FAILURE() << "lsdvd exited with " << out.exitCode;
-    const std::size_t start = out.text.find("lsdvd = ");
+    const std::size_t start = out.output.find("lsdvd = ");
     if (start == std::string::npos) throw std::runtime_error("no listing from lsdvd");
-    return ParseLiteral(std::string_view(out.text).substr(start + 8));
+    return ParseLiteral(std::string_view(out.output).substr(start + 8));
 }
 
 // Sum of the sizes of the title set's VOB files, found the way a disc is read: names compared

@@ -113,7 +113,7 @@ TEST(CodecsIni, EveryListedPairConvertsToAStreamOfTheCodecAskedFor) {
 
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const std::string output = outputOf(i, extensions[i]);
-        const auto streams = test::Probe(home + "/" + output);
+        const auto streams = test::ProbeFrames(home + "/" + output);
         for (const std::string& codec : pairs[i].checked)
             EXPECT_TRUE(test::HasFrames(streams, kProbedNames.at(codec)))
                 << ContainerTable[pairs[i].container].displayName << ": " << codec << " (" << output

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
+
+#include "tests/support/Process.h"
 
 namespace zentavo::test {
 
@@ -98,45 +97,58 @@ void RunAll(std::size_t count, std::size_t parallel,
     if (running > 0 || next < count) ADD_FAILURE() << "the engines never ended";
 }
 
+const Probed::Entries* Probed::Stream(const std::string& type) const {
+    for (const Entries& s : streams) {
+        const auto it = s.find("codec_type");
+        if (it != s.end() && it->second == type) return &s;
+    }
+    return nullptr;
+}
+
 namespace {
 
-// Runs a program and returns its standard output; empty when it fails.
-std::string Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput().toStdString();
+// ffprobe's default output: [FORMAT] and [STREAM] sections of key=value lines.
+Probed ParseProbed(const std::string& text) {
+    Probed probed;
+    Probed::Entries* section = nullptr;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("[")) {
+            section = line == "[FORMAT]"   ? &probed.format
+                      : line == "[STREAM]" ? &probed.streams.emplace_back()
+                                           : nullptr;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (section && equals != std::string::npos)
+            (*section)[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return probed;
 }
 
 }  // namespace
 
-std::vector<ProbedStream> Probe(const std::string& file) {
-    const std::string text =
-        Output(ZENTAVO_FFPROBE,
-               {"-v", "error", "-count_frames", "-show_entries",
-                "stream=codec_type,codec_name,nb_read_frames", QString::fromStdString(file)});
-    std::vector<ProbedStream> streams;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line == "[STREAM]") streams.emplace_back();
-        if (streams.empty()) continue;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = line.substr(0, equals);
-        const std::string value = line.substr(equals + 1);
-        if (key == "codec_name") streams.back().codec = value;
-        if (key == "codec_type") streams.back().type = value;
-        if (key == "nb_read_frames") streams.back().frames = std::atoi(value.c_str());
-    }
-    return streams;
+Probed Probe(const std::string& file, const std::string& entries, bool countFrames) {
+    std::vector<std::string> args = {ZENTAVO_FFPROBE, "-v", "error"};
+    if (countFrames) args.push_back("-count_frames");
+    args.insert(args.end(), {"-show_entries", entries, file});
+    const ProcessResult run = RunProcess(args);
+    return run.exitCode == 0 ? ParseProbed(run.output) : Probed{};
 }
 
-bool HasFrames(const std::vector<ProbedStream>& streams, const std::string& codec) {
-    for (const ProbedStream& s : streams)
-        if (s.codec == codec && s.frames > 0) return true;
+Probed ProbeFrames(const std::string& file) {
+    return Probe(file, "stream=codec_type,codec_name,nb_read_frames", true);
+}
+
+bool HasFrames(const Probed& probed, const std::string& codec) {
+    for (const Probed::Entries& s : probed.streams) {
+        const auto name = s.find("codec_name");
+        const auto frames = s.find("nb_read_frames");
+        if (name != s.end() && name->second == codec && frames != s.end() &&
+            std::atoi(frames->second.c_str()) > 0)
+            return true;
+    }
     return false;
 }
 
@@ -147,31 +159,33 @@ std::string Clip() {
     // Made under a name of its own and renamed, so that tests running side by side never read
     // a half-written clip.
     const fs::path part = clip.string() + "." + std::to_string(::getpid()) + ".part";
-    Output(ZENTAVO_FFMPEG, {"-hide_banner",
-                            "-loglevel",
-                            "error",
-                            "-y",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            "testsrc2=size=720x480:rate=30000/1001:duration=2",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            "sine=frequency=440:sample_rate=48000:duration=2",
-                            "-ac",
-                            "2",
-                            "-c:v",
-                            "mpeg2video",
-                            "-b:v",
-                            "4M",
-                            "-c:a",
-                            "mp2",
-                            "-b:a",
-                            "192k",
-                            "-f",
-                            "vob",
-                            QString::fromStdString(part.string())});
+    const ProcessResult made = RunProcess({ZENTAVO_FFMPEG,
+                                           "-hide_banner",
+                                           "-loglevel",
+                                           "error",
+                                           "-y",
+                                           "-f",
+                                           "lavfi",
+                                           "-i",
+                                           "testsrc2=size=720x480:rate=30000/1001:duration=2",
+                                           "-f",
+                                           "lavfi",
+                                           "-i",
+                                           "sine=frequency=440:sample_rate=48000:duration=2",
+                                           "-ac",
+                                           "2",
+                                           "-c:v",
+                                           "mpeg2video",
+                                           "-b:v",
+                                           "4M",
+                                           "-c:a",
+                                           "mp2",
+                                           "-b:a",
+                                           "192k",
+                                           "-f",
+                                           "vob",
+                                           part.string()});
+    if (made.exitCode != 0) ADD_FAILURE() << "ffmpeg could not make " << part;
     std::error_code error;
     fs::rename(part, clip, error);
     return clip.string();

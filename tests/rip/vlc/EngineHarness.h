@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,15 +33,24 @@ void RunAll(std::size_t count, std::size_t parallel,
             const std::function<std::unique_ptr<CVLCControl>()>& makeEngine,
             const std::function<void(std::size_t, CVLCControl&)>& start);
 
-struct ProbedStream {
-    std::string type;  // "video", "audio"
-    std::string codec;
-    int frames = 0;
+// What ffprobe says of a file: the container's entries and each stream's, as ffprobe names them
+// (codec_type, codec_name, nb_read_frames, duration, ...).
+struct Probed {
+    using Entries = std::map<std::string, std::string>;
+    Entries format;
+    std::vector<Entries> streams;
+
+    // The first stream of a type ("video", "audio"); null when there is none.
+    const Entries* Stream(const std::string& type) const;
 };
-// ffprobe's streams of a file, frames counted by decoding; empty when it cannot read the file.
-std::vector<ProbedStream> Probe(const std::string& file);
-// True when file holds a stream of codec (ffprobe's name) with at least one frame.
-bool HasFrames(const std::vector<ProbedStream>& streams, const std::string& codec);
+// ffprobe's -show_entries of a file (entries in its syntax, as
+// "format=duration:stream=codec_name"); countFrames decodes the streams for nb_read_frames.
+// Empty when ffprobe cannot read the file.
+Probed Probe(const std::string& file, const std::string& entries, bool countFrames = false);
+// The streams' types and codecs with their frames counted by decoding.
+Probed ProbeFrames(const std::string& file);
+// True when a stream of codec (ffprobe's name) holds at least one frame.
+bool HasFrames(const Probed& probed, const std::string& codec);
 
 // A two-second MPEG-2 program stream with MPEG audio, made once and kept in the build folder.
 std::string Clip();

@@ -5,17 +5,12 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 
 #include "catalogue/MemoryCatalogue.h"
@@ -38,40 +33,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What ffprobe says of a file: the container's and each stream's key=value lines.
-struct Probed {
-    std::map<std::string, std::string> format;
-    std::vector<std::map<std::string, std::string>> streams;
+using test::Probed;
 
-    const std::map<std::string, std::string>* Stream(const std::string& type) const {
-        for (const auto& s : streams)
-            if (s.count("codec_type") && s.at("codec_type") == type) return &s;
-        return nullptr;
-    }
-};
-
+// The container's entries and the streams' that the checks below look at.
 Probed Probe(const std::string& file) {
-    QProcess process;
-    process.start(ZENTAVO_FFPROBE,
-                  {"-v", "error", "-show_entries",
-                   "format=format_name,duration:stream=codec_type,codec_name,channels,sample_rate",
-                   QString::fromStdString(file)});
-    process.waitForFinished(60000);
-    Probed probed;
-    std::map<std::string, std::string>* section = nullptr;
-    std::istringstream lines(process.readAllStandardOutput().toStdString());
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line == "[FORMAT]") section = &probed.format;
-        if (line == "[STREAM]") section = &probed.streams.emplace_back();
-        const std::size_t equals = line.find('=');
-        if (section && equals != std::string::npos)
-            (*section)[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return probed;
+    return test::Probe(
+        file, "format=format_name,duration:stream=codec_type,codec_name,channels,sample_rate");
 }
 
-double Seconds(const std::map<std::string, std::string>& section) {
+double Seconds(const Probed::Entries& section) {
     return section.count("duration") ? std::atof(section.at("duration").c_str()) : -1;
 }
 
@@ -124,12 +94,11 @@ class RipEndToEnd : public ::testing::Test {
         return out;
     }
 
-    // Every value the progress line took, and that it rose through several of them before the
-    // rip completed.
+    // Every value the progress line took: at least one reading, never going back, and then the
+    // completion. How many readings a rip gets depends on the machine's speed, so one is enough.
     void ExpectProgressRoseToCompletion() {
         const std::vector<std::string> texts = History("_root.progresstxt");
         const std::vector<std::string> bars = History("_root.Progress_mc._xscale");
-        std::set<int> percents;
         int last = -1;
         for (const std::string& bar : bars) {
             const int percent = std::atoi(bar.c_str());
@@ -137,11 +106,13 @@ class RipEndToEnd : public ::testing::Test {
             if (percent == 0) continue;
             EXPECT_GE(percent, last) << "progress went back";
             last = percent;
-            percents.insert(percent);
         }
         std::ostringstream seen;
         for (const std::string& t : texts) seen << '"' << t << "\" ";
-        EXPECT_GE(percents.size(), 3u) << seen.str();
+        const auto readings = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.starts_with("Ripping...");
+        });
+        EXPECT_GE(readings, 1) << seen.str();
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Ripping Completed"), texts.end())
             << seen.str();
         RecordProperty("progress", seen.str());

@@ -123,7 +123,7 @@ TEST(VLCControl, ConvertsADiscOnAVirtualDriveInBothChainFormsWithProgressOnTheWa
     EXPECT_EQ(FilesBelow(home), (std::set<std::string>{"Converted Videos/standard.mpg",
                                                        "Converted Videos/duplicate.mpg"}));
     for (const char* name : {"standard.mpg", "duplicate.mpg"}) {
-        const auto streams = test::Probe(home + "/Converted Videos/" + name);
+        const auto streams = test::ProbeFrames(home + "/Converted Videos/" + name);
         EXPECT_TRUE(test::HasFrames(streams, "mpeg1video")) << name;
         EXPECT_TRUE(test::HasFrames(streams, "mp2")) << name;
     }
@@ -162,7 +162,8 @@ TEST(VLCControl, WritesEveryOutputNameExactlyWhereItPointsAndNowhereElse) {
     std::set<std::string> expected;
     for (const Case& c : cases) {
         expected.insert(fs::relative(home + "/" + c.file, root).string());
-        EXPECT_TRUE(test::HasFrames(test::Probe(home + "/" + c.file), "mpeg2video")) << c.file;
+        EXPECT_TRUE(test::HasFrames(test::ProbeFrames(home + "/" + c.file), "mpeg2video"))
+            << c.file;
     }
     EXPECT_EQ(FilesBelow(root), expected);
 }
@@ -195,7 +196,7 @@ TEST(VLCControl, HoldsNothingAfterStopClearOrAFailedItemAndStartsAfreshAfterward
 
     submit(test::Clip(), "C:\\again.mpg");
     test::RunToEnd(runs);
-    EXPECT_TRUE(test::HasFrames(test::Probe(home + "/again.mpg"), "mpeg2video"));
+    EXPECT_TRUE(test::HasFrames(test::ProbeFrames(home + "/again.mpg"), "mpeg2video"));
 
     // Refused before the engine is reached, so the caller can report it at once.
     EXPECT_THROW(submit("dvdsimple://Q:", "C:\\x.mpg"), EngineError);
