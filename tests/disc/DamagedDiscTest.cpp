@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -13,6 +14,7 @@
 #include "platform/DriveNamespace.h"
 #include "platform/NativeFileSystem.h"
 #include "tests/support/FakeMessageBox.h"
+#include "tests/support/TempFolder.h"
 
 namespace zentavo {
 namespace {
@@ -41,9 +43,8 @@ class DamagedDiscTest : public ::testing::TestWithParam<const char*> {
     void SetUp() override {
         source = fs::path(ZENTAVO_SAMPLE_DISC_DIR) / GetParam() / "VIDEO_TS";
         ASSERT_TRUE(fs::exists(source)) << "sample disc missing: " << source;
-        root = fs::temp_directory_path() /
-               ("zentavo-damaged-" + std::string(GetParam()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        temp = std::make_unique<test::TempFolder>(std::string("zentavo-damaged-") + GetParam());
+        root = temp->Path();
         fs::create_directories(root / "VIDEO_TS");
         for (const auto& entry : fs::directory_iterator(source)) {
             const fs::path target = root / "VIDEO_TS" / entry.path().filename();
@@ -55,7 +56,6 @@ class DamagedDiscTest : public ::testing::TestWithParam<const char*> {
         }
         std::sort(ifos.begin(), ifos.end());
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // Loads the copy and checks what every load must give.
     void LoadAndCheck(const std::string& what) {
@@ -78,6 +78,7 @@ class DamagedDiscTest : public ::testing::TestWithParam<const char*> {
 
     std::string Lower(const fs::path& p) { return AsciiLower(p.filename().string()); }
 
+    std::unique_ptr<test::TempFolder> temp;
     fs::path source, root;
     std::vector<fs::path> ifos;
     int loads = 0, withMessages = 0;

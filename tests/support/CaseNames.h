@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Text.h"
+
 namespace zentavo::test {
 
 // "every setting changed" -> "EverySettingChanged": each run of ASCII letters and digits is a
@@ -19,7 +21,7 @@ inline std::string CaseName(std::string_view words) {
             wordStart = true;
             continue;
         }
-        name.push_back(wordStart && lower ? static_cast<char>(c - 'a' + 'A') : c);
+        name.push_back(wordStart ? AsciiUpper(c) : c);
         wordStart = false;
     }
     return name;
