@@ -76,7 +76,8 @@ void CIfoReader::ReportError(const std::string& text) {
     messages_.push_back(fileName_ + " : " + text);
 }
 
-IfoContents CIfoReader::Parse(const std::string& path, VideoAttributeField field) {
+IfoContents CIfoReader::Parse(const std::string& path, VideoAttributeField field,
+                              std::size_t cellAllowance) {
     kind_ = IfoKind::None;
     fileName_ = BaseName(path);
 
@@ -107,7 +108,8 @@ IfoContents CIfoReader::Parse(const std::string& path, VideoAttributeField field
     contents.kind = kind_;
     if (Holds(IfoTable::Mat)) contents.video = DecodeVideoAttributes(field);
     if (Holds(IfoTable::Tmapti)) CheckTableEnd(IfoTable::Tmapti, 4);
-    if (Holds(IfoTable::Pgci)) contents.chains = DecodeProgramChains();
+    if (Holds(IfoTable::Pgci))
+        contents.chains = DecodeProgramChains(cellAllowance, contents.chainsCut);
     if (Holds(IfoTable::TitleCellAddr)) contents.cellAddresses = DecodeCellAddresses();
     if (Holds(IfoTable::TitleVobuAddrMap)) CheckTableEnd(IfoTable::TitleVobuAddrMap, 0);
     if (auto vmg = MakeVmgInfo()) contents.vmg = *vmg;
@@ -265,9 +267,10 @@ std::optional<ProgramChain> DecodeProgramChain(const ByteView& pgci, std::uint32
 
 }  // namespace
 
-std::vector<ProgramChain> CIfoReader::DecodeProgramChains() {
+std::vector<ProgramChain> CIfoReader::DecodeProgramChains(std::size_t cellAllowance, bool& cut) {
     const ByteView pgci = Table(IfoTable::Pgci);
     std::vector<ProgramChain> chains;
+    std::size_t cells = 0;
     std::uint16_t count = 0;
     pgci.BE16(0, count);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -276,8 +279,13 @@ std::vector<ProgramChain> CIfoReader::DecodeProgramChains() {
         auto chain = DecodeProgramChain(pgci, offset);
         if (!chain) continue;
         if (chains.size() == kMaxProgramChains) {
-            ReportError(Format("Too many program chains in PGCI, the first %u read",
-                               kMaxProgramChains));
+            ReportError(
+                Format("Too many program chains in PGCI, the first %u read", kMaxProgramChains));
+            break;
+        }
+        cells += chain->cells.size();
+        if (cells > cellAllowance) {
+            cut = true;
             break;
         }
         chains.push_back(std::move(*chain));

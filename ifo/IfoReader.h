@@ -43,9 +43,11 @@ class CIfoReader {
     CIfoReader(const CIfoReader&) = delete;
     CIfoReader& operator=(const CIfoReader&) = delete;
 
-    // Reads the file completely and returns what it holds.
+    // Reads the file completely and returns what it holds. Program chains are decoded while
+    // their cells stay within cellAllowance; the rest are left out and chainsCut says so.
     IfoContents Parse(const std::string& path,
-                      VideoAttributeField field = VideoAttributeField::Titles);
+                      VideoAttributeField field = VideoAttributeField::Titles,
+                      std::size_t cellAllowance = SIZE_MAX);
     // The disc facts, when the file was a video manager file.
     std::unique_ptr<VmgInfo> MakeVmgInfo() const;
 
@@ -72,7 +74,7 @@ class CIfoReader {
     TableSlot& Slot(IfoTable t) { return tables_[static_cast<std::size_t>(t)]; }
 
     VideoAttributes DecodeVideoAttributes(VideoAttributeField field) const;
-    std::vector<ProgramChain> DecodeProgramChains();
+    std::vector<ProgramChain> DecodeProgramChains(std::size_t cellAllowance, bool& cut);
     std::vector<CellAddress> DecodeCellAddresses();
     void CheckTableEnd(IfoTable table, std::uint64_t endAddressOffset);
 

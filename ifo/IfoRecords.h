@@ -73,6 +73,8 @@ struct IfoContents {
     // Title-set files only, in table order.
     std::vector<ProgramChain> chains;
     std::vector<CellAddress> cellAddresses;
+    // The chains stop short of the table: the caller's cell allowance was reached.
+    bool chainsCut = false;
 };
 
 }  // namespace zentavo

@@ -100,8 +100,7 @@ class CRipPlanner {
     // from the volume label as ChooseTarget settles it. outputPath follows what is known so
     // far, for the message of a failure on the way.
     std::optional<JobTarget> TargetOfAttempt(const std::string& discFolder,
-                                             const std::string& extension,
-                                             std::string& outputPath);
+                                             const std::string& extension, std::string& outputPath);
     // The path formed from the label, unless the user declines to overwrite an existing file
     // and picks another in the save dialog; nothing when the dialog is cancelled.
     std::optional<JobTarget> ChooseTarget(const std::string& formedPath,

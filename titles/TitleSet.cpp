@@ -76,9 +76,14 @@ void CTitleSet::Load(const std::string& discFolder, int n, LoadBudget& budget) {
         // The reader's table buffers go before the chains are built.
         CIfoReader reader(files_, messages_);
         contents = reader.Parse(JoinPath(discFolder, Format("vts_%02d_0.ifo", n)),
-                                VideoAttributeField::Titles);
+                                VideoAttributeField::Titles, budget.CellsLeft());
     }
     static_cast<VideoAttributes&>(video) = contents.video;
+    // Reading the cells is work of the load too: a damaged disc's chains of empty programs
+    // would otherwise cost nothing to build and everything to read.
+    std::size_t cells = 0;
+    for (const ProgramChain& chain : contents.chains) cells += chain.cells.size();
+    budget.CellsRead(cells, contents.chainsCut, messages_);
     BuildChains(contents, budget);
 }
 

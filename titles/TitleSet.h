@@ -2,6 +2,8 @@
 // the chapters' cell pieces, each with the label the catalogue shows.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,35 +73,48 @@ class CVideoStream : public VideoAttributes {
 };
 
 // What the title model of one load may grow to. A sound disc stays far below; a damaged one
-// can claim chains, angles and chapters whose product no machine holds, so building stops at
-// these ceilings and the message list says so once.
+// can claim chains, angles and chapters whose product no machine holds, so reading and building
+// stop at these ceilings and the message list says so once.
 class LoadBudget {
   public:
+    // Cells read from the program chains of all title sets.
+    static constexpr std::size_t kMaxCells = 1'000'000;
     // Chains, angles and chapters made, cells visited and address entries met.
-    static constexpr std::size_t kMaxSteps = 2'000'000;
-    static constexpr std::size_t kMaxPieces = 500'000;
+    static constexpr std::size_t kMaxSteps = 1'000'000;
+    static constexpr std::size_t kMaxPieces = 250'000;
     static constexpr const char* kSpentText =
         "Too many chains, chapters or cells: the rest are left out";
 
-    // False once the ceiling is reached; the first refusal notes it in messages.
+    // False once the ceiling is reached; building stops there.
     bool Step(MessageList& messages) { return Spend(steps_, kMaxSteps, messages); }
     bool Piece(MessageList& messages) { return Spend(pieces_, kMaxPieces, messages); }
-    bool Spent() const { return spent_; }
+
+    // The reader's share: how many cells it may still read, and what it read. What it read is
+    // built all the same; a title set read short notes the ceiling.
+    std::size_t CellsLeft() const { return kMaxCells - cells_; }
+    void CellsRead(std::size_t cells, bool cut, MessageList& messages) {
+        cells_ += std::min(cells, CellsLeft());
+        if (cut) Note(messages);
+    }
 
   private:
     bool Spend(std::size_t& used, std::size_t ceiling, MessageList& messages) {
-        if (!spent_ && used < ceiling) {
+        if (used < ceiling) {
             ++used;
             return true;
         }
-        if (!spent_) messages.push_front(kSpentText);
-        spent_ = true;
+        Note(messages);
         return false;
     }
+    void Note(MessageList& messages) {
+        if (!noted_) messages.push_front(kSpentText);
+        noted_ = true;
+    }
 
+    std::size_t cells_ = 0;
     std::size_t steps_ = 0;
     std::size_t pieces_ = 0;
-    bool spent_ = false;
+    bool noted_ = false;
 };
 
 class CTitleSet {

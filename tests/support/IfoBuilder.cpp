@@ -13,13 +13,16 @@ void PadToSector(Bytes& b) {
     b.resize((b.size() + kSector - 1) / kSector * kSector, 0);
 }
 
-Bytes Pgci(const std::vector<PgcSpec>& pgcs) {
-    Bytes t(8 + 8 * pgcs.size(), 0);
-    PutBE16(t, 0, static_cast<std::uint16_t>(pgcs.size()));
+Bytes Pgci(const std::vector<PgcSpec>& pgcs, std::vector<std::size_t> pointers) {
+    if (pointers.empty())
+        for (std::size_t i = 0; i < pgcs.size(); ++i) pointers.push_back(i);
+    Bytes t(8 + 8 * pointers.size(), 0);
+    PutBE16(t, 0, static_cast<std::uint16_t>(pointers.size()));
     for (std::size_t i = 0; i < pgcs.size(); ++i) {
         const PgcSpec& chain = pgcs[i];
         const std::size_t start = t.size();
-        PutBE32(t, 8 + 8 * i + 4, static_cast<std::uint32_t>(start));
+        for (std::size_t p = 0; p < pointers.size(); ++p)
+            if (pointers[p] == i) PutBE32(t, 8 + 8 * p + 4, static_cast<std::uint32_t>(start));
         const std::size_t map = 0xEC;
         const std::size_t playback = map + chain.programMap.size();
         const std::size_t position = playback + 24 * chain.cells.size();
@@ -92,7 +95,7 @@ Bytes VtsIfo::Build() {
         PadToSector(out);
         return sector;
     };
-    pgciSector = append(Pgci(pgcs));
+    pgciSector = append(Pgci(pgcs, pointers));
     Bytes tmapti(12, 0);
     PutBE32(tmapti, 4, 11);
     tmaptiSector = append(tmapti);

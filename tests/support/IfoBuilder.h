@@ -40,6 +40,9 @@ struct VtsIfo {
     std::array<std::uint8_t, 2> menuVideo{0x00, 0x00};
     std::array<std::uint8_t, 2> titleVideo{0x4C, 0x00};
     std::vector<PgcSpec> pgcs;
+    // The chain each PGCI search pointer points at, by index into pgcs; empty: one pointer per
+    // chain, in order. Pointers may repeat a chain.
+    std::vector<std::size_t> pointers;
     std::vector<AddressSpec> addresses;
 
     // Filled by Build: the sector of each table.

@@ -10,6 +10,7 @@
 #include "catalogue/Catalogue.h"
 #include "ifo/IfoReader.h"
 #include "tests/support/DiscHarness.h"
+#include "tests/support/HostileDiscs.h"
 #include "tests/support/IfoBuilder.h"
 
 namespace zentavo {
@@ -24,6 +25,13 @@ class HostileDiscTest : public ::testing::Test, public test::DiscHarness {
     void AddTitleSet(int n, Bytes ifo) {
         files.AddFile(Format("D:\\VIDEO_TS\\VTS_%02d_0.IFO", n), std::move(ifo));
         files.AddFile(Format("D:\\VIDEO_TS\\VTS_%02d_1.VOB", n), std::uint64_t{2048});
+    }
+    void Load(const std::string& name) {
+        const test::HostileDisc hostile = test::HostileDiscNamed(name);
+        for (const auto& [file, bytes] : hostile.files)
+            files.AddFile("D:\\VIDEO_TS\\" + file, bytes);
+        for (const auto& [file, size] : hostile.vobs) files.AddFile("D:\\VIDEO_TS\\" + file, size);
+        catalogue.LoadFolder("D:\\VIDEO_TS");
     }
     std::size_t Count(const char* text) const {
         std::size_t n = 0;
@@ -51,19 +59,7 @@ class HostileDiscTest : public ::testing::Test, public test::DiscHarness {
 // the same 0x6B bytes, every search pointer but one is 0 (the table's own header, read as a
 // chain of 107 programs), and the program map's zeros make every other program overflow.
 TEST_F(HostileDiscTest, ATwentyByteTitleSetKeepsItsChainsAndStopsItsMessages) {
-    Bytes ifo(16728, 0);
-    std::memcpy(ifo.data(), "DVDVIDEO-VTS", 12);
-    ifo[0xCF] = 0x01;
-    ifo[0xE3] = 0x03;
-    for (std::size_t at : {0x800, 0x802, 0x803, 0x806}) ifo[at] = 0x6B;
-    ifo[0x1160] = 0xC0;
-    ifo[0x1807] = 0x96;
-    files.AddFile("D:\\VIDEO_TS\\VTS_01_0.IFO", Bytes{});
-    files.AddFile("D:\\VIDEO_TS\\VTS_01_1.VOB", std::uint64_t{2048});
-    AddTitleSet(2, ifo);
-
-    catalogue.LoadFolder("D:\\VIDEO_TS");
-
+    Load("twenty-bytes");
     // The model is what it always was...
     ASSERT_EQ(disc.TitleSets().size(), 2u);
     EXPECT_EQ(disc.TitleSets()[1]->video.chainEntries.size(), 1834u);
@@ -72,6 +68,43 @@ TEST_F(HostileDiscTest, ATwentyByteTitleSetKeepsItsChainsAndStopsItsMessages) {
     EXPECT_EQ(disc.Messages().size(), MessageList::kMaxLines);
     EXPECT_EQ(disc.Messages().back(), MessageList::kFullText);
     EXPECT_EQ(Count(MessageList::kFullText), 1u);
+}
+
+TEST_F(HostileDiscTest, ACellMeetsOnlyItsOwnExtentsAndTheLoadStopsAtItsCeiling) {
+    Load("shared-extents");
+    EXPECT_EQ(Count(LoadBudget::kSpentText), 1u);
+    EXPECT_EQ(disc.Messages().front(), LoadBudget::kSpentText);
+    // Each visit meets its cell's 1000 extents, so the ceiling comes within the first chain;
+    // what was built before it is as a load without ceilings builds it: the first extent
+    // matches at every visit, the other 999 never.
+    ASSERT_EQ(disc.TitleSets().at(0)->video.chainEntries.size(), 1u);
+    const CAngle& angle = *disc.TitleSets()[0]->video.chainEntries[0]->angles.at(0);
+    ASSERT_GE(angle.chapters.size(), 2u);
+    EXPECT_LT(angle.chapters.size(), 255u);
+    EXPECT_EQ(angle.chapters[0]->pieces.size(), 254u);
+    EXPECT_TRUE(angle.chapters[1]->pieces.empty());
+    EXPECT_EQ(angle.chapters[0]->pieces[0]->lastSector, 0xFFFFFFF0u);
+    EXPECT_NE(catalogue.SelectedAngle(), nullptr);
+}
+
+TEST_F(HostileDiscTest, AnExtentThatEndsBeforeItStartsCannotFillTheMemory) {
+    Load("inverted-extents");
+    EXPECT_EQ(Pieces(), LoadBudget::kMaxPieces);
+    EXPECT_EQ(Count(LoadBudget::kSpentText), 1u);
+}
+
+TEST_F(HostileDiscTest, ThousandsOfChainsOfFifteenAnglesAreReadUpToTheCeilings) {
+    Load("many-angles");
+    // 4200 chains of 255 cells: the reading stops at the cell ceiling, the building at the
+    // step ceiling, and the list says so once.
+    EXPECT_EQ(Count(LoadBudget::kSpentText), 1u);
+    // The tree shows what was built, and the largest angle of it is selected.
+    std::size_t items = 1;  // the title set
+    for (const auto& chain : disc.TitleSets().at(0)->video.chainEntries)
+        items += 1 + chain->angles.size();
+    EXPECT_EQ(tree.ItemCount(), items);
+    ASSERT_NE(catalogue.SelectedAngle(), nullptr);
+    EXPECT_EQ(list.GetItemCount(), static_cast<int>(catalogue.SelectedAngle()->chapters.size()));
 }
 
 // One chain of 255 cells, all of cell (1, 1), whose programs 0, 2, ... 252 each cover cells 1
@@ -86,20 +119,10 @@ Bytes OverlappingPrograms(const std::vector<test::AddressSpec>& addresses) {
     return ifo.Build();
 }
 
-TEST_F(HostileDiscTest, AnExtentThatEndsBeforeItStartsCannotFillTheMemory) {
-    // It never moves the last extent taken forward, so it matches on every visit.
-    AddTitleSet(1, OverlappingPrograms(
-                       std::vector<test::AddressSpec>(100, test::AddressSpec{1, 1, 100, 50})));
-    catalogue.LoadFolder("D:\\VIDEO_TS");
-    EXPECT_EQ(Pieces(), LoadBudget::kMaxPieces);
-    EXPECT_EQ(Count(LoadBudget::kSpentText), 1u);
-    EXPECT_EQ(disc.Messages().front(), LoadBudget::kSpentText);
-}
-
 TEST_F(HostileDiscTest, TheBudgetIsTheWholeDiscs) {
     // Each title set alone stays inside; together they pass the ceiling once.
     const Bytes ifo =
-        OverlappingPrograms(std::vector<test::AddressSpec>(10, test::AddressSpec{1, 1, 100, 50}));
+        OverlappingPrograms(std::vector<test::AddressSpec>(5, test::AddressSpec{1, 1, 100, 50}));
     for (int n = 1; n <= 3; ++n) AddTitleSet(n, ifo);
     catalogue.LoadFolder("D:\\VIDEO_TS");
     EXPECT_EQ(Pieces(), LoadBudget::kMaxPieces);
@@ -111,7 +134,7 @@ TEST_F(HostileDiscTest, TheBudgetIsTheWholeDiscs) {
     std::size_t pieces = 0;
     for (const auto& angle : alone.video.chainEntries.at(0)->angles)
         for (const auto& chapter : angle->chapters) pieces += chapter->pieces.size();
-    EXPECT_EQ(pieces, (127u * 254u + 255u) * 10u);  // below the ceiling: everything is built
+    EXPECT_EQ(pieces, (127u * 254u + 255u) * 5u);  // below the ceiling: everything is built
     EXPECT_TRUE(lines.empty());
 }
 
