@@ -1,0 +1,36 @@
+// Device arrival and removal notices from the mount table: the kernel marks /proc/self/mounts
+// readable-with-priority whenever it changes, so the watcher wakes only then (no polling).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/MountList.h"
+
+namespace zentavo {
+
+class MountWatcher {
+  public:
+    struct Handlers {
+        std::function<void(const MountEntry&)> arrival;
+        std::function<void(const MountEntry&)> removal;
+    };
+
+    // Watches the table at path (tests give a file of their own and call Reread). Runs on the
+    // thread that makes it, through that thread's event loop.
+    explicit MountWatcher(Handlers handlers, std::string path = "/proc/self/mounts");
+    ~MountWatcher();
+    MountWatcher(const MountWatcher&) = delete;
+    MountWatcher& operator=(const MountWatcher&) = delete;
+
+    // Reads the table again and reports what changed since the last reading.
+    void Reread();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zentavo
