@@ -19,14 +19,21 @@ class MountWatcher {
     };
 
     // Watches the table at path (tests give a file of their own and call Reread). Runs on the
-    // thread that makes it, through that thread's event loop.
+    // thread that makes it, through that thread's event loop. Anything at path but a regular
+    // file (a FIFO, a device) reads as an empty table.
     explicit MountWatcher(Handlers handlers, std::string path = "/proc/self/mounts");
     ~MountWatcher();
     MountWatcher(const MountWatcher&) = delete;
     MountWatcher& operator=(const MountWatcher&) = delete;
 
-    // Reads the table again and reports what changed since the last reading.
+    // Reads the table again and reports what changed since the last reading: first every
+    // removal, then every arrival, so a disc swapped between two readings reads as the old
+    // disc leaving and the new one coming. A reading that fails changes nothing. A handler must
+    // not destroy the watcher.
     void Reread();
+
+    // The table as last read; empty when it could not be read.
+    const std::vector<MountEntry>& Mounts() const;
 
   private:
     struct Impl;

@@ -16,7 +16,9 @@ class InstanceLock {
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // True when this process now holds the lock; false while another live copy holds it.
+    // True when this process now holds the lock; false while another live copy holds it. Also
+    // true when no lock can be made in the folder at all (one we may not write): that says
+    // nothing of another copy and must not keep the program from starting.
     bool TryLock();
 
   private:

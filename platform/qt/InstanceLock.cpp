@@ -1,0 +1,49 @@
+// The single-instance lock on QLockFile. Qt writes the owner's pid, executable name and host
+// into the file, so a lock whose owner is gone (or whose pid now runs another program) is
+// recognised and taken over; with a stale time of 0 age alone never makes a lock stale, so a
+// copy that runs for days keeps it.
+#include "platform/qt/InstanceLock.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QtDebug>
+
+namespace zentavo {
+
+namespace {
+
+QString LockFolder(const std::string& folder) {
+    if (!folder.empty()) return QString::fromStdString(folder);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+}  // namespace
+
+struct InstanceLock::Impl {
+    explicit Impl(const QString& path) : file(path) {}
+    QLockFile file;
+};
+
+InstanceLock::InstanceLock(const std::string& name, const std::string& folder)
+    : impl_(std::make_unique<Impl>(
+          QDir(LockFolder(folder))
+              .filePath(QString::fromStdString(name) + QStringLiteral(".lock")))) {
+    impl_->file.setStaleLockTime(0);
+}
+
+InstanceLock::~InstanceLock() = default;  // QLockFile removes a lock it holds
+
+bool InstanceLock::TryLock() {
+    QLockFile& file = impl_->file;
+    if (file.isLocked() || file.tryLock(0)) return true;
+    if (file.error() == QLockFile::LockFailedError) return false;
+    // No lock can be made there (a folder we may not write, a full disk): that tells nothing of
+    // another copy, and refusing would keep the program from starting at all.
+    qWarning("Running without the single-instance lock: cannot create %s",
+             qUtf8Printable(file.fileName()));
+    return true;
+}
+
+}  // namespace zentavo
