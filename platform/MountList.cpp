@@ -28,8 +28,9 @@ bool IsNumber(std::string_view field) {
     return true;
 }
 
-// "\040" -> " ". A backslash not followed by three octal digits of a byte (or one that names
-// NUL, which no path holds) stays as written, as getmntent leaves it.
+// "\040" -> " ". The kernel escapes the type the same way, so all three fields go through
+// here. A backslash not followed by three octal digits of a byte (or by ones that name NUL,
+// which no path holds) stays as written.
 std::string Unescape(std::string_view field) {
     std::string text;
     text.reserve(field.size());
