@@ -133,7 +133,8 @@ bool CShockwaveFlash::IsLoaded() const {
 }
 
 QString CShockwaveFlash::Errors() const {
-    if (!impl_->widget) return {};
+    // Until the named movie has been tried, the last movie's errors say nothing about it.
+    if (!impl_->widget || impl_->loadQueued) return {};
     QStringList lines;
     for (const QQmlError& error : impl_->widget->errors()) lines.append(error.toString());
     lines.append(impl_->warnings);
