@@ -22,6 +22,11 @@ namespace zentavo {
 //   movie.get(name) -> text ("" when never set); movie.set(name, value); movie.fsCommand(c, a);
 //   signal movie.variableChanged(name, value), once per write from either side, in order;
 //   movie.vars, a property map mirroring the variables for bindings.
+// vars holds each variable under its own name, dots and leading underscore included, read with
+// brackets: `text: movie.vars["_root.progresstxt"] ?? ""` (a name never set reads undefined, and
+// the read creates the key, so compare values rather than ask contains()). A write to vars from
+// the movie is a write like movie.set. The few names the map keeps for itself ("keys",
+// "valueChanged", "destroyed", "deleteLater", "toString", "") are only in get() and the signal.
 class MovieContext final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* vars READ vars CONSTANT)
@@ -65,7 +70,8 @@ class CShockwaveFlash final : public IMovieVariables {
     void SetVariable(const std::string& name, const std::string& value) override;
     std::string GetVariable(const std::string& name) override;
 
-    // Receives every movie command on the window thread.
+    // Receives every movie command on the window thread, while the movie's script waits for it:
+    // a handler that ends the window deletes it later (deleteLater), not at once.
     void SetCommandHandler(CommandHandler handler);
 
     QQuickWidget* Widget() const;

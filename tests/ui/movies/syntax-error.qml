@@ -1,0 +1,7 @@
+// A movie with a syntax error.
+import QtQuick
+
+Rectangle {
+    color: "red"
+    width: (
+}

@@ -1,0 +1,6 @@
+// A movie naming a type that does not exist.
+import QtQuick
+
+Rectangel {
+    color: "red"
+}
