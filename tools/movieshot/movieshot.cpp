@@ -15,6 +15,8 @@
 //   --native-rects      paints the main window's native widgets (labels, title tree, chapter
 //                       list) over the picture, hidden while the About panel is open
 //   --picture X,Y,W,H   paints a test picture into that rectangle (the preview window's video)
+//   --crop X,Y,W,H      keeps only that rectangle of the picture
+//   --zoom N            enlarges the picture N times, pixel by pixel, to look at details
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
@@ -57,6 +59,8 @@ struct Options {
     std::vector<Step> steps;
     bool nativeRects = false;
     std::optional<QRect> picture;
+    std::optional<QRect> crop;
+    int zoom = 1;
 };
 
 QTextStream& Err() {
@@ -65,8 +69,9 @@ QTextStream& Err() {
 }
 
 int Usage() {
-    Err() << "usage: movieshot [--native-rects] [--picture X,Y,W,H] [--then name=value]\n"
-             "                 [--wait MS] [--click NAME] [--press NAME] [--hover NAME]\n"
+    Err() << "usage: movieshot [--native-rects] [--picture X,Y,W,H] [--crop X,Y,W,H] [--zoom N]\n"
+             "                 [--then name=value] [--wait MS] [--click NAME] [--press NAME]\n"
+             "                 [--hover NAME]\n"
              "                 MOVIE OUT.png WIDTH HEIGHT [name=value]...\n";
     Err().flush();
     return 2;
@@ -80,6 +85,19 @@ bool SplitAssignment(const QString& text, QString* name, QString* value) {
     return true;
 }
 
+std::optional<QRect> ParseRect(const QString& text) {
+    const QStringList parts = text.split(',');
+    if (parts.size() != 4) return std::nullopt;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok) return std::nullopt;
+    }
+    if (numbers[2] <= 0 || numbers[3] <= 0) return std::nullopt;
+    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
 std::optional<Options> Parse(const QStringList& args) {
     Options options;
     QStringList positional;
@@ -88,11 +106,14 @@ std::optional<Options> Parse(const QStringList& args) {
         const bool hasValue = i + 1 < args.size();
         if (arg == "--native-rects") {
             options.nativeRects = true;
-        } else if (arg == "--picture" && hasValue) {
-            const QStringList parts = args[++i].split(',');
-            if (parts.size() != 4) return std::nullopt;
-            options.picture =
-                QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+        } else if ((arg == "--picture" || arg == "--crop") && hasValue) {
+            const std::optional<QRect> rect = ParseRect(args[++i]);
+            if (!rect) return std::nullopt;
+            (arg == "--picture" ? options.picture : options.crop) = rect;
+        } else if (arg == "--zoom" && hasValue) {
+            bool ok = false;
+            options.zoom = args[++i].toInt(&ok);
+            if (!ok || options.zoom < 1 || options.zoom > 16) return std::nullopt;
         } else if (arg == "--then" && hasValue) {
             Step step{Step::Kind::kSet, {}, {}};
             if (!SplitAssignment(args[++i], &step.name, &step.value)) return std::nullopt;
@@ -273,6 +294,7 @@ int main(int argc, char** argv) {
 
     QQuickView view;
     bool warned = false;
+    view.engine()->setOutputWarningsToStandardError(false);
     QObject::connect(view.engine(), &QQmlEngine::warnings, [&warned](const QList<QQmlError>& list) {
         for (const QQmlError& error : list) Err() << "movieshot: " << error.toString() << '\n';
         Err().flush();
@@ -317,6 +339,11 @@ int main(int argc, char** argv) {
     }
     if (options.nativeRects && nativeShown) PaintNativeWidgets(&image);
     if (options.picture) PaintPicture(&image, *options.picture);
+    if (options.crop) image = image.copy(*options.crop);
+    if (options.zoom > 1) {
+        image = image.scaled(image.size() * options.zoom, Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
+    }
     if (!image.save(options.output, "PNG")) {
         Err() << "movieshot: cannot write " << options.output << '\n';
         return 1;
