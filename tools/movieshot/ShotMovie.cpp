@@ -6,14 +6,9 @@
 namespace movieshot {
 
 ShotMovie::ShotMovie(QObject* parent) : QObject(parent), vars_(new QQmlPropertyMap(this)) {
-    // A binding that writes into the map is a write of the variable like set().
+    // A binding that writes into the map writes the variable like set().
     connect(vars_, &QQmlPropertyMap::valueChanged, this,
-            [this](const QString& name, const QVariant& value) {
-                const QString text = value.toString();
-                if (values_.value(name) == text && values_.contains(name)) return;
-                values_.insert(name, text);
-                emit variableChanged(name, text);
-            });
+            [this](const QString& name, const QVariant& value) { set(name, value.toString()); });
 }
 
 QString ShotMovie::get(const QString& name) const {
@@ -21,7 +16,10 @@ QString ShotMovie::get(const QString& name) const {
 }
 
 void ShotMovie::set(const QString& name, const QString& value) {
-    Store(name, value);
+    QTextStream out(stdout);
+    out << "set " << name << '=' << value << '\n';
+    out.flush();
+    Assign(name, value);
 }
 
 void ShotMovie::fsCommand(const QString& command, const QString& args) {
@@ -37,7 +35,7 @@ QObject* ShotMovie::vars() const {
     return vars_;
 }
 
-void ShotMovie::Store(const QString& name, const QString& value) {
+void ShotMovie::Assign(const QString& name, const QString& value) {
     values_.insert(name, value);
     vars_->insert(name, value);
     emit variableChanged(name, value);

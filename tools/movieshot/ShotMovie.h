@@ -1,5 +1,5 @@
 // The "movie" object of movieshot: the same calls and signal the program's movie host offers,
-// with every command written to standard output.
+// with every command and every write of the movie written to standard output.
 #pragma once
 
 #include <QHash>
@@ -22,14 +22,14 @@ class ShotMovie final : public QObject {
     Q_INVOKABLE void fsCommand(const QString& command, const QString& args);
 
     QObject* vars() const;
+    // A write by the program: like set(), but not reported.
+    void Assign(const QString& name, const QString& value);
 
   signals:
     void variableChanged(const QString& name, const QString& value);
     void commandRaised(const QString& command, const QString& args);
 
   private:
-    void Store(const QString& name, const QString& value);
-
     QHash<QString, QString> values_;
     QQmlPropertyMap* vars_;
 };

@@ -1,6 +1,7 @@
 // movieshot: loads a UI movie with a "movie" object of its own, sets its variables, optionally
 // hovers, presses or clicks its buttons, renders it offscreen with Qt Quick's software renderer
-// and writes the picture as a PNG.
+// and writes the picture as a PNG. The commands the movie raises and the variables it writes are
+// printed on standard output.
 //
 //   QT_QPA_PLATFORM=offscreen movieshot [options] MOVIE OUT.png WIDTH HEIGHT [name=value]...
 //
@@ -279,7 +280,7 @@ int main(int argc, char** argv) {
     const Options& options = *parsed;
 
     movieshot::ShotMovie movie;
-    for (const auto& [name, value] : options.initial) movie.set(name, value);
+    for (const auto& [name, value] : options.initial) movie.Assign(name, value);
 
     bool nativeShown = true;
     QObject::connect(&movie, &movieshot::ShotMovie::commandRaised,
@@ -316,7 +317,7 @@ int main(int argc, char** argv) {
     for (const Step& step : options.steps) {
         switch (step.kind) {
             case Step::Kind::kSet:
-                movie.set(step.name, step.value);
+                movie.Assign(step.name, step.value);
                 Run(10);
                 break;
             case Step::Kind::kWait:
