@@ -29,9 +29,6 @@ class IMediaEngine {
     virtual float Position() = 0;
     // Whole seconds into the current item; below 0 when nothing is being converted.
     virtual std::int32_t Time() = 0;
-    // The window area (an X11 window id; 0 for none) in which the duplicate form of the chain
-    // shows its picture, from the next addTarget on. Engines that show no picture ignore it.
-    virtual void SetVideoWindow(std::uintptr_t window) { (void)window; }
 };
 
 }  // namespace zentavo

@@ -5,14 +5,16 @@
 
 #include <vlc/vlc.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QImage>
 #include <QMetaObject>
 #include <QObject>
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/qt/QtVolumes.h"
@@ -69,11 +71,6 @@ std::string ChainEscaped(std::string_view text) {
 
 [[noreturn]] void ChainNotUnderstood() {
     throw EngineError("the chain text is not of the form the engine translates");
-}
-
-bool X11Available() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
-           QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 std::string EngineMessage(const char* what) {
@@ -147,7 +144,8 @@ std::vector<std::string> EngineArguments(bool showPicture) {
         "--no-stats",
         // Reading a disc or a file needs no Lua interface, extension or playlist script.
         "--no-lua",
-        // Qt does not make Xlib thread-safe, and VLC's xcb outputs do not need Xlib.
+        // Qt does not make Xlib thread-safe: no plugin (a graphics card's decoder, for one) may
+        // open an Xlib connection inside the program.
         "--no-xlib",
         // Decoders take a thread per core.
         "--avcodec-threads=0",
@@ -165,6 +163,12 @@ std::vector<std::string> EngineArguments(bool showPicture) {
         "--audio-resampler=soxr",
     };
     if (showPicture) {
+        // Only into memory: a picture output that found no memory to draw into must not fall
+        // back to a window of its own.
+        arguments.push_back("--vout=vmem");
+        // The preview decodes in software: pictures made on the graphics card would only be
+        // copied back into memory for the output.
+        arguments.push_back("--avcodec-hw=none");
         // The preview plays its sound at half volume, as the control was always set up.
         arguments.push_back("--gain=0.5");
     } else {
@@ -174,8 +178,112 @@ std::vector<std::string> EngineArguments(bool showPicture) {
     return arguments;
 }
 
+QSize PictureSize(unsigned width, unsigned height) {
+    if (width == 0 || height == 0) return {};
+    if (width <= unsigned(kPictureWidth)) return {int(width), int(height)};
+    // In 64 bits: a hostile stream's height must not overflow the product.
+    const std::uint64_t scaled = (std::uint64_t(height) * kPictureWidth + width / 2) / width;
+    return {kPictureWidth, int(std::clamp<std::uint64_t>(scaled, 1, kPictureWidth * 16))};
+}
+
+// Where the display output's pictures cross from the engine's video thread to the window
+// thread. Only the newest finished picture waits and at most one hand-over is queued, so a
+// window thread that falls behind never has more than one picture to catch up on.
+class CVLCControl::PictureFeed {
+  public:
+    explicit PictureFeed(CVLCControl& control) : control_(control) {}
+
+    // From the start of an item to its stop: pictures are taken only in between.
+    void Open() {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+    }
+    void Close() {
+        const std::lock_guard lock(mutex_);
+        open_ = false;
+        latest_ = QImage();
+    }
+
+    // On the window thread, in the queued hand-over: the newest picture, null when the feed
+    // was closed since.
+    QImage Take() {
+        const std::lock_guard lock(mutex_);
+        queued_ = false;
+        return std::exchange(latest_, QImage());
+    }
+
+    // The engine's callbacks, on its video thread. Each display output gets a canvas of its own
+    // when it opens.
+    static unsigned Setup(void** opaque, char* chroma, unsigned* width, unsigned* height,
+                          unsigned* pitches, unsigned* lines);
+    static void Cleanup(void* opaque);
+    static void* Lock(void* opaque, void** planes);
+    static void Display(void* opaque, void* picture);
+
+  private:
+    struct Canvas {
+        PictureFeed* feed;
+        QImage image;
+    };
+
+    void Finished(const QImage& canvas);
+
+    CVLCControl& control_;
+    std::mutex mutex_;
+    QImage latest_;
+    bool open_ = false;
+    bool queued_ = false;
+};
+
+void CVLCControl::PictureFeed::Finished(const QImage& canvas) {
+    QImage picture = canvas.copy();  // the canvas is drawn over again at once
+    const std::lock_guard lock(mutex_);
+    if (!open_) return;
+    latest_ = std::move(picture);
+    if (queued_) return;
+    queued_ = true;
+    CVLCControl* control = &control_;
+    QMetaObject::invokeMethod(
+        control->relay_.get(), [control] { control->HandOverPicture(); }, Qt::QueuedConnection);
+}
+
+unsigned CVLCControl::PictureFeed::Setup(void** opaque, char* chroma, unsigned* width,
+                                         unsigned* height, unsigned* pitches, unsigned* lines) {
+    auto* feed = static_cast<PictureFeed*>(*opaque);
+    const QSize size = PictureSize(*width, *height);
+    if (size.isEmpty()) return 0;
+    // RV32 as the memory output lays it out is QImage's RGB32: one native word 0x..RRGGBB a pixel.
+    std::memcpy(chroma, "RV32", 4);
+    auto canvas = std::make_unique<Canvas>(Canvas{feed, QImage(size, QImage::Format_RGB32)});
+    if (canvas->image.isNull()) return 0;
+    canvas->image.fill(Qt::black);
+    *width = static_cast<unsigned>(size.width());
+    *height = static_cast<unsigned>(size.height());
+    pitches[0] = static_cast<unsigned>(canvas->image.bytesPerLine());
+    lines[0] = *height;
+    *opaque = canvas.release();
+    return 1;  // one picture buffer: each is copied out once it is shown
+}
+
+void CVLCControl::PictureFeed::Cleanup(void* opaque) {
+    delete static_cast<Canvas*>(opaque);
+}
+
+void* CVLCControl::PictureFeed::Lock(void* opaque, void** planes) {
+    planes[0] = static_cast<Canvas*>(opaque)->image.bits();
+    return nullptr;
+}
+
+void CVLCControl::PictureFeed::Display(void* opaque, void* picture) {
+    (void)picture;
+    const auto* canvas = static_cast<const Canvas*>(opaque);
+    canvas->feed->Finished(canvas->image);
+}
+
 CVLCControl::CVLCControl(DriveNamespaceSource drives)
-    : drives_(std::move(drives)), relay_(std::make_unique<QObject>()) {}
+    : drives_(std::move(drives)),
+      relay_(std::make_unique<QObject>()),
+      feed_(std::make_unique<PictureFeed>(*this)) {}
 
 CVLCControl::CVLCControl() : CVLCControl([] { return MachineDriveNamespace(); }) {}
 
@@ -207,10 +315,16 @@ void CVLCControl::MakePlayer(bool showPicture) {
     libvlc_event_attach(events, libvlc_MediaPlayerEndReached, &CVLCControl::OnEngineEvent, this);
     libvlc_event_attach(events, libvlc_MediaPlayerEncounteredError, &CVLCControl::OnEngineEvent,
                         this);
+    if (showPicture) {
+        libvlc_video_set_callbacks(player_, &PictureFeed::Lock, nullptr, &PictureFeed::Display,
+                                   feed_.get());
+        libvlc_video_set_format_callbacks(player_, &PictureFeed::Setup, &PictureFeed::Cleanup);
+    }
 }
 
 void CVLCControl::ReleasePlayer() {
     converting_ = false;
+    feed_->Close();
     if (player_) {
         // libvlc 3 runs callbacks under the lock that detaching takes: none runs after this.
         libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
@@ -239,8 +353,9 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
         itemOptions.push_back(TranslateOption(*drives, option));
 
     converting_ = false;
+    feed_->Close();
     if (player_) libvlc_media_player_stop(player_);
-    const bool showPicture = window_ != 0 && X11Available();
+    const bool showPicture = static_cast<bool>(sink_);
     MakePlayer(showPicture);
     // The old item's input thread has been joined: its events carried the old number.
     ++generation_;
@@ -252,14 +367,18 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     for (const std::string& option : itemOptions) libvlc_media_add_option(media, option.c_str());
     libvlc_media_player_set_media(player_, media);
     libvlc_media_release(media);  // the player keeps its own reference
-    if (showPicture) libvlc_media_player_set_xwindow(player_, static_cast<std::uint32_t>(window_));
-    if (libvlc_media_player_play(player_) != 0)
+    if (showPicture) feed_->Open();
+    if (libvlc_media_player_play(player_) != 0) {
+        feed_->Close();
         throw EngineError(EngineMessage("the media engine could not start the item"));
+    }
     converting_ = true;
 }
 
 void CVLCControl::stop() {
     converting_ = false;
+    // Closed first: a picture finished while the engine winds down is not handed over.
+    feed_->Close();
     if (player_) libvlc_media_player_stop(player_);
 }
 
@@ -290,8 +409,13 @@ std::int32_t CVLCControl::Time() {
     return ms > 0 ? static_cast<std::int32_t>(ms / 1000) : 0;
 }
 
-void CVLCControl::SetVideoWindow(std::uintptr_t window) {
-    window_ = window;
+void CVLCControl::SetPictureSink(PictureSink sink) {
+    sink_ = std::move(sink);
+}
+
+void CVLCControl::HandOverPicture() {
+    const QImage picture = feed_->Take();
+    if (!picture.isNull() && sink_) sink_(picture);
 }
 
 void CVLCControl::OnEngineEvent(const libvlc_event_t* event, void* self) {
@@ -307,6 +431,7 @@ void CVLCControl::OnEngineEvent(const libvlc_event_t* event, void* self) {
 void CVLCControl::OnItemEnded(unsigned generation) {
     if (generation != generation_.load() || !player_) return;
     converting_ = false;
+    feed_->Close();
     // The muxer writes its last bytes (an MP4 index, for one) only when the item is stopped.
     libvlc_media_player_stop(player_);
 }

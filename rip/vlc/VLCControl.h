@@ -2,6 +2,7 @@
 // them and are translated here, at the engine's edge, into what libvlc reads.
 #pragma once
 
+#include <QSize>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "platform/DriveNamespace.h"
 #include "platform/MediaEngine.h"
 
+class QImage;
 class QObject;
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
@@ -32,6 +34,15 @@ std::string TranslateOption(const DriveNamespace& drives, const std::string& opt
 // The options a libvlc instance is made with; without a picture no video or sound output.
 std::vector<std::string> EngineArguments(bool showPicture);
 
+// The size the preview's pictures are drawn at for a source picture of width x height pixels:
+// its shape, no wider than kPictureWidth and never enlarged. The shape is that of the pixel
+// grid: libvlc tells a memory output nothing of the pixels' own shape.
+inline constexpr int kPictureWidth = 320;
+QSize PictureSize(unsigned width, unsigned height);
+
+// Receives each picture the preview shows, on the window thread.
+using PictureSink = std::function<void(const QImage&)>;
+
 using DriveNamespaceSource = std::function<std::unique_ptr<DriveNamespace>()>;
 
 class CVLCControl final : public IMediaEngine {
@@ -50,23 +61,31 @@ class CVLCControl final : public IMediaEngine {
     void playlistClear() override;
     float Position() override;
     std::int32_t Time() override;
-    // The picture is drawn only on X11 (Qt's xcb platform). The window must outlive its use:
-    // stop or destroy the engine before the window goes.
-    void SetVideoWindow(std::uintptr_t window) override;
+
+    // Where the picture of the chain's display output goes. Whether there is a picture at all is
+    // settled by the next addTarget: with a sink the display output draws into memory (no
+    // window of its own), without one there is no video or sound output. Pictures come on the
+    // window thread and only while an item converts, never after stop, playlistClear or the
+    // engine's end; a thread that lags is handed the newest picture and misses the others.
+    void SetPictureSink(PictureSink sink);
 
   private:
+    class PictureFeed;
+
     static void OnEngineEvent(const libvlc_event_t* event, void* self);
     void OnItemEnded(unsigned generation);
+    void HandOverPicture();
     bool Converting();
     void MakePlayer(bool showPicture);
     void ReleasePlayer();
 
     DriveNamespaceSource drives_;
-    std::unique_ptr<QObject> relay_;  // on the window thread; runs the handed-over events
+    std::unique_ptr<QObject> relay_;     // on the window thread; runs the handed-over events
+    std::unique_ptr<PictureFeed> feed_;  // outlives every player that draws through it
+    PictureSink sink_;
     libvlc_instance_t* instance_ = nullptr;
     libvlc_media_player_t* player_ = nullptr;
     bool showsPicture_ = false;
-    std::uintptr_t window_ = 0;
     bool converting_ = false;
     // Counts items, so that an event of an item that is gone is not taken for the current one.
     std::atomic<unsigned> generation_{0};

@@ -29,7 +29,7 @@ void FakeMediaEngine::Record(Call call) {
 
 void FakeMediaEngine::addTarget(const std::string& mrl, const std::vector<std::string>& options,
                                 int mode, int position) {
-    Record({Operation::AddTarget, mrl, options, mode, position, 0});
+    Record({Operation::AddTarget, mrl, options, mode, position});
     readings_.clear();
     if (!scripts_.empty()) {
         readings_.assign(scripts_.front().begin(), scripts_.front().end());
@@ -40,12 +40,12 @@ void FakeMediaEngine::addTarget(const std::string& mrl, const std::vector<std::s
 }
 
 void FakeMediaEngine::stop() {
-    Record({Operation::Stop, {}, {}, 0, 0, 0});
+    Record({Operation::Stop, {}, {}, 0, 0});
     readings_.clear();
 }
 
 void FakeMediaEngine::playlistClear() {
-    Record({Operation::PlaylistClear, {}, {}, 0, 0, 0});
+    Record({Operation::PlaylistClear, {}, {}, 0, 0});
     readings_.clear();
     holdsItem = false;
 }
@@ -63,21 +63,17 @@ void FakeMediaEngine::ReadingRead(bool time) {
 }
 
 float FakeMediaEngine::Position() {
-    Record({Operation::Position, {}, {}, 0, 0, 0});
+    Record({Operation::Position, {}, {}, 0, 0});
     const float position = Current().position;
     ReadingRead(false);
     return position;
 }
 
 std::int32_t FakeMediaEngine::Time() {
-    Record({Operation::Time, {}, {}, 0, 0, 0});
+    Record({Operation::Time, {}, {}, 0, 0});
     const std::int32_t time = Current().time;
     ReadingRead(true);
     return time;
-}
-
-void FakeMediaEngine::SetVideoWindow(std::uintptr_t window) {
-    Record({Operation::SetVideoWindow, {}, {}, 0, 0, window});
 }
 
 std::vector<FakeMediaEngine::Call> FakeMediaEngine::CallsOf(Operation operation) const {

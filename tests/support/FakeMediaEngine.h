@@ -14,14 +14,13 @@ namespace zentavo::test {
 
 class FakeMediaEngine final : public IMediaEngine {
   public:
-    enum class Operation { AddTarget, Stop, PlaylistClear, Position, Time, SetVideoWindow };
+    enum class Operation { AddTarget, Stop, PlaylistClear, Position, Time };
     struct Call {
         Operation operation;
         std::string mrl;                   // addTarget only
         std::vector<std::string> options;  // addTarget only
         int mode = 0;
         int position = 0;
-        std::uintptr_t window = 0;  // SetVideoWindow only
     };
     // One poll: the progress timer reads Time, then Position.
     struct Reading {
@@ -41,7 +40,6 @@ class FakeMediaEngine final : public IMediaEngine {
     void playlistClear() override;
     float Position() override;
     std::int32_t Time() override;
-    void SetVideoWindow(std::uintptr_t window) override;
 
     std::vector<Call> calls;
     // Calls of one operation, in order.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +22,8 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "engine_tests";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    // A widget application, so that the picture pane can be made and painted (offscreen).
+    static QApplication application(argc, argv);
 }
 
 namespace {

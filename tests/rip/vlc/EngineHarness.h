@@ -14,7 +14,8 @@
 
 namespace zentavo::test {
 
-// The application object whose event loop the engines' events are handed to.
+// The application object whose event loop the engines' events are handed to; widgets can be
+// made under it.
 void EnsureApplication();
 
 struct EngineRun {

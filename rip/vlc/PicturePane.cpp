@@ -1,0 +1,39 @@
+// Painting the preview's picture.
+#include "rip/vlc/PicturePane.h"
+
+#include <QPainter>
+
+namespace zentavo {
+
+PicturePane::PicturePane(QWidget* parent) : QWidget(parent) {
+    // Every pixel is painted each time, black where the picture does not reach.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize PicturePane::sizeHint() const {
+    return {320, 240};
+}
+
+void PicturePane::Show(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+void PicturePane::Clear() {
+    picture_ = QImage();
+    update();
+}
+
+void PicturePane::paintEvent(QPaintEvent* event) {
+    (void)event;
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (picture_.isNull()) return;
+    const QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                       fitted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture_);
+}
+
+}  // namespace zentavo
