@@ -235,14 +235,12 @@ QIcon Icon(const QImage& normal, const QImage& selected) {
 }
 
 // Purple ground, yellow text, in every colour group: an inactive view shows its selection
-// exactly as an active one does.
+// exactly as an active one does. Window colours stay the system's, for the scroll bars.
 void Colour(QTreeWidget& widget) {
     QPalette palette = widget.palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, Rgb(kViewBackground));
-        palette.setColor(group, QPalette::Window, Rgb(kViewBackground));
         palette.setColor(group, QPalette::Text, Rgb(kViewText));
-        palette.setColor(group, QPalette::WindowText, Rgb(kViewText));
         palette.setColor(group, QPalette::Highlight, kHighlight);
         palette.setColor(group, QPalette::HighlightedText, kHighlightText);
     }
@@ -336,6 +334,8 @@ class TitleTree final : public Watched<QTreeWidget> {
 
     void drawBranches(QPainter* painter, const QRect& rect,
                       const QModelIndex& index) const override {
+        // Some styles paint a selected row's branches as selected; a native tree never does.
+        painter->fillRect(rect, palette().brush(QPalette::Base));
         const int indent = indentation();
         if (indent <= 0) return;
         QRect cell(rect.right() + 1 - indent, rect.y(), indent, rect.height());

@@ -81,39 +81,43 @@ MessageAnswer QtMessageBox::Show(const std::string& text, const std::string& cap
     // Over its owner it blocks that window; a box of its own blocks the whole program.
     box.setWindowModality(owner_ ? Qt::WindowModal : Qt::ApplicationModal);
 
+    // The buttons carry the program's own labels, whatever the desktop's theme calls them.
     std::vector<std::pair<QAbstractButton*, MessageAnswer>> answers;
-    const auto add = [&](QMessageBox::StandardButton button, MessageAnswer answer) {
-        answers.emplace_back(box.addButton(button), answer);
+    const auto add = [&](QMessageBox::StandardButton button, const char* label,
+                         MessageAnswer answer) {
+        QAbstractButton* added = box.addButton(button);
+        added->setText(QString::fromLatin1(label));
+        answers.emplace_back(added, answer);
     };
-    const auto addNamed = [&](const char* label, MessageAnswer answer) {
+    const auto addOwn = [&](const char* label, MessageAnswer answer) {
         answers.emplace_back(box.addButton(QString::fromLatin1(label), QMessageBox::AcceptRole),
                              answer);
     };
     switch (buttons) {
         case MessageButtons::Ok:
-            add(QMessageBox::Ok, MessageAnswer::Ok);
+            add(QMessageBox::Ok, "OK", MessageAnswer::Ok);
             break;
         case MessageButtons::OkCancel:
-            add(QMessageBox::Ok, MessageAnswer::Ok);
-            add(QMessageBox::Cancel, MessageAnswer::Cancel);
+            add(QMessageBox::Ok, "OK", MessageAnswer::Ok);
+            add(QMessageBox::Cancel, "Cancel", MessageAnswer::Cancel);
             break;
         case MessageButtons::RetryCancel:
-            add(QMessageBox::Retry, MessageAnswer::Retry);
-            add(QMessageBox::Cancel, MessageAnswer::Cancel);
+            add(QMessageBox::Retry, "&Retry", MessageAnswer::Retry);
+            add(QMessageBox::Cancel, "Cancel", MessageAnswer::Cancel);
             break;
         case MessageButtons::YesNo:
-            add(QMessageBox::Yes, MessageAnswer::Yes);
-            add(QMessageBox::No, MessageAnswer::No);
+            add(QMessageBox::Yes, "&Yes", MessageAnswer::Yes);
+            add(QMessageBox::No, "&No", MessageAnswer::No);
             break;
         case MessageButtons::YesNoCancel:
-            add(QMessageBox::Yes, MessageAnswer::Yes);
-            add(QMessageBox::No, MessageAnswer::No);
-            add(QMessageBox::Cancel, MessageAnswer::Cancel);
+            add(QMessageBox::Yes, "&Yes", MessageAnswer::Yes);
+            add(QMessageBox::No, "&No", MessageAnswer::No);
+            add(QMessageBox::Cancel, "Cancel", MessageAnswer::Cancel);
             break;
         case MessageButtons::CancelTryContinue:
-            add(QMessageBox::Cancel, MessageAnswer::Cancel);
-            addNamed("&Try Again", MessageAnswer::TryAgain);
-            addNamed("&Continue", MessageAnswer::Continue);
+            add(QMessageBox::Cancel, "Cancel", MessageAnswer::Cancel);
+            addOwn("&Try Again", MessageAnswer::TryAgain);
+            addOwn("&Continue", MessageAnswer::Continue);
             break;
     }
     // The first button is the default; the window's close button and Escape give Cancel where
