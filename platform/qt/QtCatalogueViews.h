@@ -9,6 +9,7 @@
 
 #include "platform/CatalogueViews.h"
 
+class QImage;
 class QTreeWidget;
 class QWidget;
 
@@ -71,5 +72,10 @@ class QtListView final : public IListView {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The views' images, drawn anew on each call: the tree's by image index, the list's by state
+// image; a blank image outside the set.
+QImage TreeImage(int index);
+QImage ListStateImage(int index);
 
 }  // namespace zentavo

@@ -3,6 +3,7 @@
 // them into native ones and back.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -40,7 +41,8 @@ class QtSaveDialog final : public ISaveDialog {
 
 class QtFolderPicker final : public IFolderPicker {
   public:
-    QtFolderPicker(QWidget* owner, DrivesSource drives) : owner_(owner), drives_(std::move(drives)) {}
+    QtFolderPicker(QWidget* owner, DrivesSource drives)
+        : owner_(owner), drives_(std::move(drives)) {}
     std::optional<std::string> BrowseForFolder(const std::string& title) override;
 
   private:
