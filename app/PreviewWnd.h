@@ -1,0 +1,43 @@
+// The preview window: a small frameless window below the main window that carries the preview
+// movie and, over it, the engine's picture. It exists for every job; the planner shows it only
+// when the preview is on.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/PreviewWindow.h"
+
+class QWidget;
+
+namespace zentavo {
+
+class CVLCControl;
+
+inline constexpr int kPreviewSize = 150;
+// The picture is shown only after this long, so a short job shows the movie alone.
+inline constexpr int kPictureDelayMs = 10000;
+inline constexpr int kRepaintPeriodMs = 500;
+
+class CPreviewWnd final : public IPreviewWindow {
+  public:
+    // engine: the engine whose picture the window shows (null: it shows the movie alone).
+    CPreviewWnd(QWidget* mainWindow, std::string moduleFolder, CVLCControl* engine);
+    ~CPreviewWnd() override;
+
+    bool Create() override;
+    bool Exists() const override;
+    void Show() override;
+    void Hide() override;
+    void Destroy() override;
+
+    // For tests: the window while it exists, and whether the picture is shown yet.
+    QWidget* Window() const;
+    bool PictureShown() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zentavo

@@ -1,0 +1,446 @@
+// The main window: its parts in the order they depend on each other, its initialisation in the
+// program's order, and the command table of the main movie.
+#include "app/RipperDlg.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QQuickWidget>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <cmath>
+
+#include "app/AppIcon.h"
+#include "app/PreviewWnd.h"
+#include "base/Text.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/DiscInfoPanel.h"
+#include "disc/DriveLock.h"
+#include "disc/DvdDisc.h"
+#include "platform/DriveNamespace.h"
+#include "platform/NativeFileSystem.h"
+#include "platform/linux/CdromDriveControl.h"
+#include "platform/linux/ErrnoLastError.h"
+#include "platform/linux/LogindPower.h"
+#include "platform/linux/MountWatcher.h"
+#include "platform/linux/NativeOutputFiles.h"
+#include "platform/linux/ThreadSleeper.h"
+#include "platform/qt/QtCatalogueViews.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtShell.h"
+#include "platform/qt/QtTimers.h"
+#include "platform/qt/QtVolumes.h"
+#include "rip/RipPlanner.h"
+#include "rip/vlc/VLCControl.h"
+#include "settings/CodecDefinitions.h"
+#include "settings/EncodingProfile.h"
+#include "settings/PersistedOptions.h"
+#include "ui/MovieHost.h"
+
+namespace zentavo {
+
+namespace {
+
+constexpr std::uint32_t kStartupTimerId = 1;
+constexpr std::uint32_t kStartupDelayMs = 5;
+constexpr int kAboutCommand = 16;
+
+// Window templates are laid out in dialog units of an 8-point "MS Sans Serif" dialog: 6/4 px
+// across and 13/8 px down per unit.
+QRect DialogUnits(int x, int y, int width, int height) {
+    auto across = [](int units) { return static_cast<int>(std::lround(units * 6.0 / 4.0)); };
+    auto down = [](int units) { return static_cast<int>(std::lround(units * 13.0 / 8.0)); };
+    return QRect(across(x), down(y), across(width), down(height));
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, const QRect& at) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setGeometry(at);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(kViewBackground));
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(kLabelText));
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+struct CRipperDlg::Parts {
+    explicit Parts(const RipperDlgServices& given) : services(given) {}
+
+    RipperDlgServices services;
+    // The machine's drive letters; refreshed in place when a volume comes or goes, so that
+    // everything that reads letter paths keeps its reference.
+    DriveNamespace drives = *MachineDriveNamespace();
+    NativeFileSystem files{drives};
+    NativeOutputFiles outputFiles{drives};
+    std::unique_ptr<IMessageBox> ownBox;
+    std::unique_ptr<ISaveDialog> ownSaveDialog;
+    std::unique_ptr<IFolderPicker> ownPicker;
+    std::unique_ptr<CVLCControl> ownEngine;
+    std::unique_ptr<IDriveControl> ownDriveControl;
+    std::unique_ptr<IPower> ownPower;
+    std::unique_ptr<IShell> ownShell;
+    CEncodingProfile profile;
+
+    std::unique_ptr<CShockwaveFlash> movie;
+    QLabel* titlesLabel = nullptr;
+    QLabel* chaptersLabel = nullptr;
+    std::unique_ptr<QtTreeView> tree;
+    std::unique_ptr<QtListView> list;
+    std::unique_ptr<CDiscInfoPanel> panel;
+    std::unique_ptr<CDvdDisc> disc;
+    std::unique_ptr<CCatalogue> catalogue;
+    std::unique_ptr<QtTimers> timers;
+    std::unique_ptr<CPreviewWnd> preview;
+    ThreadSleeper sleeper;
+    ErrnoLastError lastError;
+    std::unique_ptr<CRipPlanner> planner;
+    std::unique_ptr<MountWatcher> watcher;
+
+    IMessageBox& Box() { return services.messageBox ? *services.messageBox : *ownBox; }
+    IFolderPicker& Picker() { return services.folderPicker ? *services.folderPicker : *ownPicker; }
+    IMediaEngine& Engine() {
+        return services.engine ? *services.engine : static_cast<IMediaEngine&>(*ownEngine);
+    }
+    IDriveControl& DriveControl() {
+        return services.driveControl ? *services.driveControl : *ownDriveControl;
+    }
+};
+
+CRipperDlg::CRipperDlg(const RipperDlgServices& services)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      parts_(std::make_unique<Parts>(services)) {
+    Parts& p = *parts_;
+    auto drivesNow = [this] { return std::make_unique<DriveNamespace>(parts_->drives); };
+    if (!p.services.messageBox) p.ownBox = std::make_unique<QtMessageBox>(this);
+    if (!p.services.saveDialog) p.ownSaveDialog = std::make_unique<QtSaveDialog>(this, drivesNow);
+    if (!p.services.folderPicker) p.ownPicker = std::make_unique<QtFolderPicker>(this, drivesNow);
+    if (!p.services.engine) p.ownEngine = std::make_unique<CVLCControl>(drivesNow);
+    if (!p.services.driveControl)
+        p.ownDriveControl = std::make_unique<CdromDriveControl>(drivesNow);
+    if (!p.services.power) p.ownPower = std::make_unique<LogindPower>();
+    if (!p.services.shell) p.ownShell = std::make_unique<QtShell>(p.drives);
+
+    // Topmost last: the movie lies under the labels and the views.
+    p.movie = std::make_unique<CShockwaveFlash>(this);
+    p.movie->Widget()->setGeometry(0, 0, 550, 440);
+    p.titlesLabel = MakeLabel(this, "Titles", DialogUnits(97, 78, 32, 7));
+    p.chaptersLabel = MakeLabel(this, "Chapters", DialogUnits(267, 77, 37, 8));
+    p.tree = std::make_unique<QtTreeView>(this);
+    p.tree->Widget()->setGeometry(DialogUnits(96, 86, 162, 132));
+    p.list = std::make_unique<QtListView>(this);
+    p.list->Widget()->setGeometry(DialogUnits(266, 86, 98, 132));
+    for (QLabel* label : {p.titlesLabel, p.chaptersLabel}) {
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this,
+                [this, label](const QPoint& at) { ShowWindowMenu(label->mapToGlobal(at)); });
+    }
+
+    p.panel = std::make_unique<CDiscInfoPanel>(*p.movie);
+    p.disc = std::make_unique<CDvdDisc>(p.files, p.drives);
+    p.catalogue = std::make_unique<CCatalogue>(*p.disc, *p.tree, *p.list, *p.panel, p.Box(),
+                                               p.services.appName);
+    p.list->SetClickHandler([this](int row, int x) { parts_->catalogue->OnChapterClick(row, x); });
+    p.timers = std::make_unique<QtTimers>([this](std::uint32_t id) { OnTimer(id); });
+    p.preview = std::make_unique<CPreviewWnd>(this, p.services.moduleFolder, p.ownEngine.get());
+    p.planner = std::make_unique<CRipPlanner>(
+        *p.catalogue, p.profile,
+        RipServices{*p.movie, p.Box(),
+                    p.services.saveDialog ? *p.services.saveDialog : *p.ownSaveDialog,
+                    p.outputFiles, p.drives, *p.timers, *p.preview, p.Engine(), p.DriveControl(),
+                    p.services.shell ? *p.services.shell : *p.ownShell,
+                    p.services.power ? *p.services.power : *p.ownPower, p.sleeper, p.lastError},
+        p.services.appName);
+
+    p.movie->SetCommandHandler([this](const std::string& command, const std::string& args) {
+        OnFSCommand(command, args);
+    });
+    InstallInputFilter(this, p.movie->Widget(), true);
+    auto* windowMenu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(windowMenu, &QShortcut::activated, this,
+            [this] { ShowWindowMenu(mapToGlobal(QPoint(0, 0))); });
+
+    OnInitDialog();
+
+    MountWatcher::Handlers handlers;
+    // Only a block device is a device: the table also lists the system's own mounts.
+    auto isDevice = [](const MountEntry& entry) { return entry.device.rfind("/dev/", 0) == 0; };
+    handlers.arrival = [this, isDevice](const MountEntry& entry) {
+        if (isDevice(entry)) OnDeviceArrival();
+    };
+    handlers.removal = [this, isDevice](const MountEntry& entry) {
+        if (isDevice(entry)) OnDeviceRemoval();
+    };
+    p.watcher = std::make_unique<MountWatcher>(std::move(handlers), p.services.mountTable);
+}
+
+CRipperDlg::~CRipperDlg() {
+    ShutdownActivity();
+    // The catalogue lets go of the views before they go.
+    parts_->watcher.reset();
+    parts_->planner.reset();
+    parts_->preview.reset();
+    parts_->catalogue.reset();
+}
+
+void CRipperDlg::OnInitDialog() {
+    Parts& p = *parts_;
+    setWindowIcon(RipperIcon());
+    move(50, 50);
+    resize(550, 440);
+    setWindowTitle(QString::fromLatin1("Zentavo"));
+
+    p.movie->SetMovie(p.services.moduleFolder + "zentavo.swf");
+    RipState& rip = p.planner->State();
+    rip.outputFolder = kDefaultOutputFolder;
+    p.outputFiles.CreateFolder(rip.outputFolder);  // an existing folder or a failure is ignored
+    p.movie->SetVariable("_root.outputDir", rip.outputFolder);
+    p.movie->SetVariable("_root.movieClip", "1");
+    p.movie->SetVariable("_root.Entire", "0");
+    p.movie->SetVariable("_root.aboutText", kAboutText);
+
+    const std::string codecsIni = p.drives.ToLetter(p.services.moduleFolder + "codecs.ini");
+    CPersistedOptions(*p.services.settings)
+        .LoadPersistedProfile(p.profile, CCodecDefinitions::Load(p.files, codecsIni));
+    p.movie->SetVariable("_root.preiview", "false");
+    p.panel->ClearDiscInfo();
+}
+
+void CRipperDlg::DoModal() {
+    show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (!closing_) loop.exec();
+    modalLoop_ = nullptr;
+}
+
+void CRipperDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // The quiet disc search runs once, right after the window is first painted: the paint of
+    // this show is already posted, the timer's tick comes after it.
+    startupTimer_ = parts_->timers->SetTimer(kStartupTimerId, kStartupDelayMs);
+}
+
+void CRipperDlg::OnTimer(std::uint32_t timerId) {
+    parts_->planner->OnTimer(timerId);
+    if (timerId == kStartupTimerId && startupTimer_ != 0) {
+        parts_->timers->KillTimer(startupTimer_);
+        startupTimer_ = 0;
+        RefreshDrives();
+        parts_->catalogue->LoadDisc(0, true);
+    }
+}
+
+void CRipperDlg::OnDeviceArrival() {
+    RefreshDrives();
+    parts_->catalogue->LoadDisc(0, false);
+}
+
+void CRipperDlg::OnDeviceRemoval() {
+    RefreshDrives();
+    parts_->catalogue->Unload();
+}
+
+void CRipperDlg::RereadMounts() {
+    parts_->watcher->Reread();
+}
+
+void CRipperDlg::RefreshDrives() {
+    parts_->drives = *MachineDriveNamespace();
+}
+
+void CRipperDlg::OnFSCommand(const std::string& command, const std::string&) {
+    Parts& p = *parts_;
+    auto is = [&command](const char* name) { return EqualsNoCase(command, name); };
+    if (is("ID_FS_Help")) {
+        if (p.services.openHelp) p.services.openHelp();
+    } else if (is("ID_FS_About")) {
+        ShowCatalogueViews(false);
+    } else if (is("ID_FS_closeAbout")) {
+        ShowCatalogueViews(true);
+    } else if (is("ID_FS_Minimize")) {
+        showMinimized();
+    } else if (is("ID_FS_Quit")) {
+        ConfirmExit();
+    } else if (is("ID_FS_loadDVD")) {
+        LoadCommand();
+    } else if (is("Drag")) {
+        Drag();
+    } else if (is("ID_FS_setting")) {
+        SettingsCommand();
+    } else if (is("ID_FS_Browse")) {
+        BrowseCommand();
+    } else if (is("ID_FS_Start")) {
+        RefreshDrives();
+        p.planner->StartRip(driveLetter_);
+    } else if (is("ID_FS_Stop")) {
+        p.planner->StopRip();
+    }
+}
+
+void CRipperDlg::ShowCatalogueViews(bool show) {
+    Parts& p = *parts_;
+    const std::initializer_list<QWidget*> views = {p.list->Widget(), p.tree->Widget(),
+                                                   p.chaptersLabel, p.titlesLabel};
+    for (QWidget* w : views) w->setVisible(show);
+}
+
+void CRipperDlg::LoadCommand() {
+    Parts& p = *parts_;
+    const std::optional<std::string> chosen = p.Picker().BrowseForFolder(kSelectDrive);
+    if (!chosen || chosen->empty()) return;
+    // Any folder on a drive stands for the whole drive.
+    driveLetter_ = (*chosen)[0];
+    SetDoor(p.DriveControl(), driveLetter_, false);
+    RefreshDrives();
+    p.catalogue->LoadDisc(driveLetter_, false);
+}
+
+void CRipperDlg::BrowseCommand() {
+    Parts& p = *parts_;
+    RipState& rip = p.planner->State();
+    if (const auto chosen = p.Picker().BrowseForFolder(kSelectOutput)) rip.outputFolder = *chosen;
+    p.movie->SetVariable("_root.outputDir", rip.outputFolder);
+}
+
+void CRipperDlg::SettingsCommand() {
+    // The settings window comes with its own movie; until then the command only tells the
+    // movie that its area may be used again.
+    parts_->movie->SetVariable("_root.disableArea", "1");
+}
+
+void CRipperDlg::Drag() {
+    if (parts_->planner->State().ripActive) return;
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    // No window manager to move us: follow the mouse until its button is released.
+    dragOrigin_ = QCursor::pos();
+    windowOrigin_ = pos();
+    grabMouse();
+}
+
+void CRipperDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (dragOrigin_) move(windowOrigin_ + (QCursor::pos() - *dragOrigin_));
+    QWidget::mouseMoveEvent(event);
+}
+
+void CRipperDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragOrigin_) {
+        dragOrigin_.reset();
+        releaseMouse();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CRipperDlg::keyPressEvent(QKeyEvent* event) {
+    // Esc and Enter never close the window.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CRipperDlg::ShowWindowMenu(const QPoint& at) {
+    QMenu menu(this);
+    QAction* restore = menu.addAction(tr("&Restore"));
+    restore->setEnabled(isMinimized());
+    connect(restore, &QAction::triggered, this, [this] { showNormal(); });
+    QAction* moveWindow = menu.addAction(tr("&Move"));
+    moveWindow->setEnabled(!parts_->planner->State().ripActive);
+    connect(moveWindow, &QAction::triggered, this, [this] { Drag(); });
+    connect(menu.addAction(tr("Mi&nimize")), &QAction::triggered, this,
+            [this] { showMinimized(); });
+    menu.addSeparator();
+    connect(menu.addAction(tr("&Close\tAlt+F4")), &QAction::triggered, this, [this] { close(); });
+    menu.addSeparator();
+    QAction* about = menu.addAction(QString::fromLatin1("&About Zentavo..."));
+    about->setData(kAboutCommand);
+    connect(about, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+    menu.exec(at);
+}
+
+void CRipperDlg::ConfirmExit() {
+    Parts& p = *parts_;
+    if (p.planner->State().ripActive &&
+        p.Box().Show(kExitQuestion, kExitCaption, MessageButtons::OkCancel, MessageIcon::None) !=
+            MessageAnswer::Ok)
+        return;
+    try {
+        p.Engine().stop();
+    } catch (const std::exception&) {
+        // An engine that cannot stop is destroyed with the window all the same.
+    }
+    ShutdownActivity();
+    close();
+}
+
+bool CRipperDlg::ShutdownActivity() {
+    return parts_->planner ? parts_->planner->ShutdownActivity() : true;
+}
+
+void CRipperDlg::closeEvent(QCloseEvent* event) {
+    // The window manager's close ends the window without the question; what a rip leaves
+    // running ends here either way.
+    closing_ = true;
+    ShutdownActivity();
+    if (parts_->preview) parts_->preview->Destroy();
+    event->accept();
+    if (modalLoop_) modalLoop_->quit();
+}
+
+CShockwaveFlash& CRipperDlg::Movie() const {
+    return *parts_->movie;
+}
+CCatalogue& CRipperDlg::Catalogue() const {
+    return *parts_->catalogue;
+}
+const RipState& CRipperDlg::Rip() const {
+    return parts_->planner->State();
+}
+CRipPlanner& CRipperDlg::Planner() const {
+    return *parts_->planner;
+}
+CPreviewWnd& CRipperDlg::Preview() const {
+    return *parts_->preview;
+}
+QWidget* CRipperDlg::TreeWidget() const {
+    return parts_->tree->Widget();
+}
+QWidget* CRipperDlg::ListWidget() const {
+    return parts_->list->Widget();
+}
+
+void ShowAboutBox(QWidget* owner) {
+    QDialog box(owner);
+    box.setWindowTitle(QString::fromLatin1("About Zentavo"));
+    auto* icon = new QLabel(&box);
+    icon->setPixmap(RipperIcon().pixmap(32, 32));
+    auto* text = new QLabel(
+        QString::fromLatin1("Zentavo Version 1.0\nCopyright (C) 2026 the Zentavo developers."),
+        &box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    auto* column = new QVBoxLayout(&box);
+    column->addLayout(row);
+    column->addWidget(buttons);
+    box.setFixedSize(DialogUnits(0, 0, 235, 55).size());
+    box.exec();
+}
+
+}  // namespace zentavo

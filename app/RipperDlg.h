@@ -1,0 +1,123 @@
+// Ripper's main window: the main movie over the whole window, the "Titles" tree and "Chapters"
+// list laid over it, and the glue that hands the movie's commands, the timers and the device
+// notices to the catalogue and the rip planner.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/DriveControl.h"
+#include "platform/FolderPicker.h"
+#include "platform/MediaEngine.h"
+#include "platform/MessageBox.h"
+#include "platform/Power.h"
+#include "platform/SaveDialog.h"
+#include "platform/SettingsStore.h"
+#include "platform/Shell.h"
+
+class QEventLoop;
+class QLabel;
+
+namespace zentavo {
+
+class CCatalogue;
+class CPreviewWnd;
+class CRipPlanner;
+class CShockwaveFlash;
+struct RipState;
+
+inline constexpr const char* kAboutText =
+    "Zentavo Version 1.0\nCopyright (C) 2026 the Zentavo developers. All rights reserved.\n"
+    "Turns a DVD-Video disc into one video file.";
+inline constexpr const char* kExitQuestion =
+    "A DVD Ripping Process running. Are you sure you want to terminate current process and "
+    "exit? ";
+inline constexpr const char* kExitCaption = "Exit Zentavo";
+inline constexpr const char* kSelectDrive = "Select DVD Drive.";
+inline constexpr const char* kSelectOutput = "Select a Destintion Folder.";
+
+// What the main window takes from outside. A service left null is made by the window from the
+// machine's own (Qt dialogs, libvlc, the CD-ROM ioctls, logind, the desktop shell); tests give
+// fakes for the dialogs, the power-off, the tray and, where no rip is wanted, the engine.
+struct RipperDlgServices {
+    std::string moduleFolder;  // native, ends in '/': the movies are read from here
+    std::string appName;       // caption of the messages without a caption of their own
+    std::function<void()> openHelp;
+    ISettingsStore* settings = nullptr;  // required
+    IMessageBox* messageBox = nullptr;
+    ISaveDialog* saveDialog = nullptr;
+    IFolderPicker* folderPicker = nullptr;
+    IMediaEngine* engine = nullptr;
+    IDriveControl* driveControl = nullptr;
+    IPower* power = nullptr;
+    IShell* shell = nullptr;
+    std::string mountTable = "/proc/self/mounts";
+};
+
+class CRipperDlg final : public QWidget {
+  public:
+    explicit CRipperDlg(const RipperDlgServices& services);
+    ~CRipperDlg() override;
+
+    // Shows the window and runs until it closes.
+    void DoModal();
+
+    // The movie's command event; the first match of the command table wins, without regard
+    // to case. args is never used.
+    void OnFSCommand(const std::string& command, const std::string& args);
+    void OnTimer(std::uint32_t timerId);
+    // Mount table notices.
+    void OnDeviceArrival();
+    void OnDeviceRemoval();
+    // Reads the mount table now, as its change notice does (tests write a table of their own).
+    void RereadMounts();
+
+    void ConfirmExit();
+    bool ShutdownActivity();
+
+    // For tests and tools.
+    CShockwaveFlash& Movie() const;
+    CCatalogue& Catalogue() const;
+    const RipState& Rip() const;
+    CRipPlanner& Planner() const;
+    CPreviewWnd& Preview() const;
+    QWidget* TreeWidget() const;
+    QWidget* ListWidget() const;
+    char DriveLetter() const { return driveLetter_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    struct Parts;
+    void OnInitDialog();
+    void LoadCommand();
+    void BrowseCommand();
+    void SettingsCommand();
+    void Drag();
+    void ShowCatalogueViews(bool show);
+    void ShowWindowMenu(const QPoint& at);
+    void RefreshDrives();
+
+    std::unique_ptr<Parts> parts_;
+    char driveLetter_ = 0;
+    std::uint32_t startupTimer_ = 0;
+    bool shown_ = false;
+    bool closing_ = false;
+    // Moving the window by hand where the window system cannot move it.
+    std::optional<QPoint> dragOrigin_;
+    QPoint windowOrigin_;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+void ShowAboutBox(QWidget* owner);
+
+}  // namespace zentavo

@@ -1,0 +1,12 @@
+// Ripper: converts a DVD-Video disc into one video file.
+#include <QApplication>
+
+#include "app/RipperApp.h"
+#include "ui/MovieHost.h"
+
+int main(int argc, char** argv) {
+    zentavo::UseSoftwareQuick();
+    QApplication application(argc, argv);  // arguments are ignored: the program takes none
+    zentavo::CRipperApp ripper;
+    return ripper.InitInstance();
+}

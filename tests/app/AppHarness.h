@@ -1,0 +1,120 @@
+// Ripper's main window on fakes: a module folder of its own with the real movies, a home folder
+// of its own (so "C:\Converted Videos" lands there), the sample disc on virtual drive D:, a
+// mount table file the test writes, and scripted dialogs, tray, power and (unless a test
+// converts for real) engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QThread>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/RipperDlg.h"
+#include "platform/FolderPicker.h"
+#include "tests/support/FakeDriveControl.h"
+#include "tests/support/FakeMediaEngine.h"
+#include "tests/support/FakeMessageBox.h"
+#include "tests/support/FakePower.h"
+#include "tests/support/FakeRipServices.h"
+#include "tests/support/FakeSettingsStore.h"
+#include "tests/support/TempFolder.h"
+#include "ui/MovieHost.h"
+
+namespace zentavo::test {
+
+inline void EnsureApplication() {
+    if (QCoreApplication::instance()) return;
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
+    UseSoftwareQuick();
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // never destroyed: see tests/ui/UiTestApp.h
+}
+
+// Runs the event loop until done() holds; the limit only guards against a hang.
+template <typename Done>
+bool ProcessEventsUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+class FakeFolderPicker final : public IFolderPicker {
+  public:
+    std::optional<std::string> BrowseForFolder(const std::string& title) override {
+        titles.push_back(title);
+        if (answers.empty()) return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<std::string>> answers;
+    std::vector<std::string> titles;
+};
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureApplication();
+        qputenv("HOME", QByteArray::fromStdString(home.String()));
+        namespace fs = std::filesystem;
+        for (const char* file : {"codecs.ini", "zentavo.swf", "smallwin.swf"})
+            fs::copy_file(fs::path(ZENTAVO_BIN_DIR) / file, module.Path() / file);
+        MountTable("");
+        qputenv("ZENTAVO_DRIVES",
+                QByteArray::fromStdString("D=" + std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc"));
+    }
+    void TearDown() override { window.reset(); }
+
+    // The window, made and shown; useEngine: a real engine (null) instead of the fake.
+    CRipperDlg& Open(IMediaEngine* engineToUse = nullptr, bool fakeEngine = true) {
+        RipperDlgServices s;
+        s.moduleFolder = module.String() + "/";
+        s.appName = "Ripper";
+        s.openHelp = [this] { ++helpOpened; };
+        s.settings = &settings;
+        s.messageBox = &box;
+        s.saveDialog = &saveDialog;
+        s.folderPicker = &picker;
+        s.engine = engineToUse ? engineToUse : (fakeEngine ? &engine : nullptr);
+        s.driveControl = &driveControl;
+        s.power = &power;
+        s.shell = &shell;
+        s.mountTable = (module.Path() / "mounts").string();
+        window = std::make_unique<CRipperDlg>(s);
+        window->show();
+        return *window;
+    }
+    void MountTable(const std::string& text) {
+        std::FILE* f = std::fopen((module.Path() / "mounts").c_str(), "w");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    std::string Var(const std::string& name) { return window->Movie().GetVariable(name); }
+    bool WaitForDisc();
+
+    TempFolder home{"zentavo-home"};
+    TempFolder module{"zentavo-module"};
+    FakeSettingsStore settings;
+    FakeMessageBox box;
+    FakeSaveDialog saveDialog;
+    FakeFolderPicker picker;
+    FakeMediaEngine engine;
+    FakeDriveControl driveControl;
+    FakePower power;
+    FakeShell shell;
+    int helpOpened = 0;
+    std::unique_ptr<CRipperDlg> window;
+};
+
+}  // namespace zentavo::test

@@ -1,0 +1,179 @@
+// Ripper's main window through what a user does: the movie's commands, the start-up search, the
+// device notices, leaving the program; with the real movie and views, and fakes for the rest.
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "catalogue/Catalogue.h"
+#include "rip/RipPlanner.h"
+#include "rip/RipState.h"
+#include "tests/app/AppHarness.h"
+#include "ui/MovieHost.h"
+
+namespace zentavo::test {
+
+bool WindowTest::WaitForDisc() {
+    return ProcessEventsUntil([this] { return window->Catalogue().SelectedAngle() != nullptr; });
+}
+
+namespace {
+
+using Op = FakeMediaEngine::Operation;
+
+TEST_F(WindowTest, InitialisesTheMovieAndFindsTheDiscAfterItIsShown) {
+    CRipperDlg& w = Open();
+    // Before the first tick nothing is loaded: the search waits for the window to be painted.
+    EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
+    EXPECT_EQ(Var("_root.outputDir"), "C:\\Converted Videos");
+    EXPECT_EQ(Var("_root.movieClip"), "1");
+    EXPECT_EQ(Var("_root.Entire"), "0");
+    EXPECT_EQ(Var("_root.aboutText"), kAboutText);
+    EXPECT_EQ(Var("_root.preiview"), "false");
+    EXPECT_TRUE(std::filesystem::is_directory(home.Path() / "Converted Videos"));
+    EXPECT_EQ(w.geometry().size(), QSize(550, 440));
+    EXPECT_EQ(w.windowTitle(), "Zentavo");
+
+    ASSERT_TRUE(WaitForDisc());
+    EXPECT_TRUE(w.Movie().IsLoaded()) << w.Movie().Errors().toStdString();
+    EXPECT_EQ(Var("_root.tvsys"), "NTSC");
+    EXPECT_EQ(Var("_root.aspect"), "16:9");
+    auto* tree = static_cast<QTreeWidget*>(w.TreeWidget());
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_NE(tree->currentItem(), nullptr);
+    EXPECT_TRUE(box.shown.empty());  // the start-up search never asks
+}
+
+TEST_F(WindowTest, CommandsOfTheMovieWhateverTheirCase) {
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+
+    w.OnFSCommand("id_fs_about", "");
+    EXPECT_FALSE(w.TreeWidget()->isVisible());
+    EXPECT_FALSE(w.ListWidget()->isVisible());
+    w.OnFSCommand("ID_FS_closeAbout", "ignored");
+    EXPECT_TRUE(w.TreeWidget()->isVisible());
+    EXPECT_TRUE(w.ListWidget()->isVisible());
+
+    w.OnFSCommand("ID_FS_Help", "");
+    EXPECT_EQ(helpOpened, 1);
+
+    w.OnFSCommand("ID_FS_setting", "");
+    EXPECT_EQ(Var("_root.disableArea"), "1");
+
+    // Browse: a cancelled picker still sends the unchanged folder; a choice replaces it.
+    w.Movie().SetVariable("_root.outputDir", "stale");
+    w.OnFSCommand("ID_FS_Browse", "");
+    EXPECT_EQ(Var("_root.outputDir"), "C:\\Converted Videos");
+    picker.answers = {std::string("C:\\Elsewhere")};
+    w.OnFSCommand("ID_FS_BROWSE", "");
+    EXPECT_EQ(Var("_root.outputDir"), "C:\\Elsewhere");
+    EXPECT_EQ(w.Rip().outputFolder, "C:\\Elsewhere");
+
+    // Load: any folder of a drive stands for the drive; its tray is closed first.
+    picker.answers = {std::string("D:\\VIDEO_TS\\anything")};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    EXPECT_EQ(w.DriveLetter(), 'D');
+    ASSERT_FALSE(driveControl.requests.empty());
+    EXPECT_EQ(driveControl.requests.back(),
+              (FakeDriveControl::Request{FakeDriveControl::Request::Kind::Tray, 'D', false}));
+    EXPECT_NE(w.Catalogue().SelectedAngle(), nullptr);
+    EXPECT_EQ(picker.titles,
+              (std::vector<std::string>{kSelectOutput, kSelectOutput, kSelectDrive}));
+
+    // Commands outside the table do nothing.
+    w.OnFSCommand("ID_FS_Nothing", "");
+    w.OnFSCommand("", "");
+    EXPECT_TRUE(box.shown.empty());
+    EXPECT_TRUE(w.isVisible());
+
+    w.OnFSCommand("ID_FS_Minimize", "");
+    EXPECT_TRUE(w.isMinimized());
+}
+
+TEST_F(WindowTest, StartTwiceStartsOneRipAndDragWaitsForItsEnd) {
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+    engine.ScriptItem({{0.5f, 3}, {0.9f, 6}, {-1.0f, -1}});
+
+    w.OnFSCommand("Drag", "");  // idle: the window follows the mouse
+    EXPECT_EQ(QWidget::mouseGrabber(), &w);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &release);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    w.OnFSCommand("ID_FS_Start", "");
+    w.OnFSCommand("id_fs_start", "");
+    EXPECT_EQ(engine.CallsOf(Op::AddTarget).size(), 1u);
+    EXPECT_TRUE(w.Rip().ripActive);
+    EXPECT_EQ(Var("_root.stopBtn"), "0");
+    EXPECT_EQ(engine.CallsOf(Op::AddTarget)[0].mrl, "dvdsimple://D:");
+
+    w.OnFSCommand("Drag", "");  // ripping: nothing
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    // The progress timer runs on the window's clock; three ticks finish the rip.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.Rip().ripActive; }));
+    EXPECT_EQ(Var("_root.stopBtn"), "1");
+}
+
+TEST_F(WindowTest, QuittingAsksOnlyWhileARipRuns) {
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+    engine.ScriptItem({{0.5f, 3}});
+    w.OnFSCommand("ID_FS_Start", "");
+    ASSERT_TRUE(w.Rip().ripActive);
+
+    box.answers = {MessageAnswer::Cancel};
+    w.OnFSCommand("ID_FS_Quit", "");
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, kExitQuestion);
+    EXPECT_EQ(box.shown[0].caption, kExitCaption);
+    EXPECT_EQ(box.shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Rip().ripActive);
+
+    box.answers = {MessageAnswer::Ok};
+    w.OnFSCommand("ID_FS_Quit", "");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(engine.CallsOf(Op::Stop).empty());
+    EXPECT_EQ(w.Rip().jobNumber, kWindowClosed);
+}
+
+TEST_F(WindowTest, QuittingWhileIdleClosesAtOnce) {
+    CRipperDlg& w = Open();
+    w.OnFSCommand("ID_FS_Quit", "");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(box.shown.empty());
+}
+
+TEST_F(WindowTest, DeviceNoticesReloadAndEmptyTheCatalogue) {
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+
+    // A removal empties tree, list and panel, even though the disc itself is still there.
+    MountTable("/dev/sdb1 /media/stick vfat rw 0 0\n");
+    w.RereadMounts();  // an arrival: the disc is found again, no question
+    EXPECT_TRUE(box.shown.empty());
+    MountTable("");
+    w.RereadMounts();
+    EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
+    EXPECT_EQ(static_cast<QTreeWidget*>(w.TreeWidget())->topLevelItemCount(), 0);
+    EXPECT_EQ(Var("_root.tvsys"), "");
+
+    // The system's own mounts are no device arrival.
+    MountTable("tmpfs /run/user/1000 tmpfs rw 0 0\n");
+    w.RereadMounts();
+    EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
+
+    // An arrival without a disc anywhere asks Retry or Cancel.
+    qputenv("ZENTAVO_DRIVES", "");
+    box.answers = {MessageAnswer::Cancel};
+    MountTable("tmpfs /run/user/1000 tmpfs rw 0 0\n/dev/sdc1 /media/other vfat rw 0 0\n");
+    w.RereadMounts();
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].buttons, MessageButtons::RetryCancel);
+}
+
+}  // namespace
+}  // namespace zentavo::test

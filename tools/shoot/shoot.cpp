@@ -1,0 +1,148 @@
+// shoot OUTDIR [SAMPLE_DISC_FOLDER]: renders Ripper's main window offscreen, as a user sees it,
+// into PNG files: without a disc, with the sample disc loaded, and during a rip (a stand-in
+// engine reports 45 %). The movies and codecs.ini are read from beside this program.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QQuickWidget>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "app/RipperApp.h"
+#include "app/RipperDlg.h"
+#include "catalogue/Catalogue.h"
+#include "platform/DriveControl.h"
+#include "platform/FolderPicker.h"
+#include "platform/MediaEngine.h"
+#include "platform/MessageBox.h"
+#include "platform/Power.h"
+#include "platform/SaveDialog.h"
+#include "platform/SettingsStore.h"
+#include "platform/Shell.h"
+#include "ui/MovieHost.h"
+
+using namespace zentavo;
+
+namespace {
+
+// Nothing here may reach the machine: no dialogs, no tray, no power-off, no engine.
+struct Quiet final : IMessageBox,
+                     ISaveDialog,
+                     IFolderPicker,
+                     IDriveControl,
+                     IPower,
+                     IShell,
+                     ISettingsStore {
+    MessageAnswer Show(const std::string&, const std::string&, MessageButtons,
+                       MessageIcon) override {
+        return MessageAnswer::Cancel;
+    }
+    std::optional<std::string> GetSaveFileName(const SaveFileRequest&) override { return {}; }
+    std::optional<std::string> BrowseForFolder(const std::string&) override { return {}; }
+    bool LockMedia(char, bool) override { return false; }
+    int MoveTray(char, bool) override { return 1; }
+    bool OpenPowerService() override { return false; }
+    bool EnablePowerOffPrivilege() override { return false; }
+    PowerOffResult PowerOff() override { return PowerOffResult::Refused; }
+    bool Execute(const std::string&, const std::string&) override { return false; }
+    std::string ReadText(const std::string&, const std::string& fallback) override {
+        return fallback;
+    }
+    void WriteText(const std::string&, const std::string&) override {}
+};
+
+// An engine that converts forever at 45 %.
+struct HalfwayEngine final : IMediaEngine {
+    void addTarget(const std::string&, const std::vector<std::string>&, int, int) override {
+        busy = true;
+    }
+    void stop() override { busy = false; }
+    void playlistClear() override { busy = false; }
+    float Position() override { return busy ? 0.45f : -1.0f; }
+    std::int32_t Time() override { return busy ? 67 : -1; }
+    bool busy = false;
+};
+
+void Settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+bool Save(QWidget& window, const QString& path) {
+    const bool saved = window.grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.toLocal8Bit().constData());
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s OUTDIR [SAMPLE_DISC_FOLDER]\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseSoftwareQuick();
+    QApplication application(argc, argv);
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    // The output folder lands in a home of its own, not the user's.
+    const QString home = QDir::temp().filePath("zentavo-shoot-home");
+    QDir().mkpath(home);
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("ZENTAVO_DRIVES", "");
+
+    Quiet quiet;
+    HalfwayEngine engine;
+    RipperDlgServices services;
+    services.moduleFolder = CurrentAppPaths().moduleFolder;
+    services.appName = "Ripper";
+    services.settings = &quiet;
+    services.messageBox = &quiet;
+    services.saveDialog = &quiet;
+    services.folderPicker = &quiet;
+    services.engine = &engine;
+    services.driveControl = &quiet;
+    services.power = &quiet;
+    services.shell = &quiet;
+    services.mountTable = "/nonexistent";
+
+    bool ok = true;
+    {
+        CRipperDlg window(services);
+        window.show();
+        Settle(600);
+        ok = Save(window, out + "/main-empty.png") && ok;
+    }
+    if (argc == 3) {
+        qputenv("ZENTAVO_DRIVES", QByteArray("D=") + argv[2]);
+        CRipperDlg window(services);
+        window.show();
+        Settle(800);
+        ok = Save(window, out + "/main-disc.png") && ok;
+        window.Movie().SetVariable("_root.preiview", "true");
+        window.OnFSCommand("ID_FS_Start", "");
+        Settle(2600);
+        ok = Save(window, out + "/main-ripping.png") && ok;
+        // About as the user opens it: a click on the movie's button in the title strip.
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, QPointF(443, 15), QPointF(443, 15), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(window.Movie().Widget(), &click);
+        }
+        Settle(400);
+        ok = Save(window, out + "/main-about.png") && ok;
+        window.OnFSCommand("ID_FS_Stop", "");
+    }
+    return ok ? 0 : 1;
+}
