@@ -111,4 +111,8 @@ bool CPreviewWnd::PictureShown() const {
     return impl_->picture && impl_->picture->isVisible();
 }
 
+QImage CPreviewWnd::LastPicture() const {
+    return impl_->picture ? impl_->picture->Picture() : QImage();
+}
+
 }  // namespace zentavo

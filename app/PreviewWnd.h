@@ -3,6 +3,7 @@
 // when the preview is on.
 #pragma once
 
+#include <QImage>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,8 @@ class CPreviewWnd final : public IPreviewWindow {
     // For tests: the window while it exists, and whether the picture is shown yet.
     QWidget* Window() const;
     bool PictureShown() const;
+    // The last picture the engine handed over (null before the first).
+    QImage LastPicture() const;
 
   private:
     struct Impl;

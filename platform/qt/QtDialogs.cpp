@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -16,6 +17,8 @@
 #include "platform/linux/NativeOutputFiles.h"
 
 namespace zentavo {
+
+Q_LOGGING_CATEGORY(lcMessages, "zentavo.messages", QtWarningMsg)
 
 namespace {
 
@@ -73,6 +76,8 @@ std::string LetterPath(const DriveNamespace& drives, const QString& native) {
 
 MessageAnswer QtMessageBox::Show(const std::string& text, const std::string& caption,
                                  MessageButtons buttons, MessageIcon icon) {
+    // What the user was told, for a bug report: QT_LOGGING_RULES="zentavo.messages.info=true".
+    qCInfo(lcMessages).noquote() << Q(caption) << ":" << Q(text);
     QMessageBox box(owner_);
     box.setWindowTitle(Q(caption));
     box.setTextFormat(Qt::PlainText);  // the text as written, never guessed to be markup

@@ -1,0 +1,60 @@
+// Whole rips through the main window: a movie of the test's own presses Start as a user would,
+// the real engine converts the sample disc, and ffprobe reads the file back.
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+
+#include "app/PreviewWnd.h"
+#include "catalogue/Catalogue.h"
+#include "rip/RipState.h"
+#include "tests/app/AppHarness.h"
+#include "tests/rip/vlc/EngineHarness.h"
+
+namespace zentavo::test {
+namespace {
+
+class WindowRipTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // The movie that presses Start takes the main movie's place.
+        std::filesystem::copy_file(ZENTAVO_SOURCE_DIR "/tests/app/movies/press-start.qml",
+                                   module.Path() / "zentavo.swf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // Opens the window with the real engine and waits for the rip the movie starts to end.
+    // Without the preview the engine converts faster than real time: the disc must be long
+    // enough for the progress timer to see progress.
+    void RipThroughTheWindow(bool preview) {
+        if (!preview) qputenv("ZENTAVO_DRIVES", "D=" ZENTAVO_RIP_DISC);
+        CRipperDlg& w = Open(nullptr, false);
+        w.Movie().SetVariable("_test.preview", preview ? "1" : "0");
+        ASSERT_TRUE(ProcessEventsUntil([&] { return Var("_test.started") == "1"; }));
+        ASSERT_TRUE(
+            ProcessEventsUntil([&] { return !w.Rip().ripActive; }, std::chrono::minutes(5)));
+        EXPECT_EQ(Var("_test.completed"), "1");
+        EXPECT_TRUE(box.shown.empty()) << box.shown.front().text;
+    }
+    std::string Output(const char* label) const {
+        return (home.Path() / "Converted Videos" / (std::string(label) + ".mpg")).string();
+    }
+};
+
+TEST_F(WindowRipTest, StartFromTheMovieRipsTheDiscIntoTheOutputFolder) {
+    RipThroughTheWindow(false);
+    const Probed streams = ProbeFrames(Output("MOVIE"));
+    EXPECT_TRUE(HasFrames(streams, "mpeg1video"));
+    EXPECT_TRUE(HasFrames(streams, "mp2"));
+    EXPECT_FALSE(window->Preview().Window() && window->Preview().Window()->isVisible());
+}
+
+TEST_F(WindowRipTest, WithThePreviewOnThePictureReachesThePreviewWindow) {
+    RipThroughTheWindow(true);
+    EXPECT_TRUE(HasFrames(ProbeFrames(Output("ntsc")), "mpeg1video"));
+    ASSERT_NE(window->Preview().Window(), nullptr);
+    EXPECT_FALSE(window->Preview().LastPicture().isNull());
+    EXPECT_FALSE(window->Preview().Window()->isVisible());  // hidden once the rip has ended
+}
+
+}  // namespace
+}  // namespace zentavo::test
