@@ -9,10 +9,12 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QLabel>
 #include <QMenu>
 #include <QQuickWidget>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -46,6 +48,10 @@
 #include "ui/MovieHost.h"
 
 namespace zentavo {
+
+// Start-up milestones, for the start-up benchmark and for a slow start's bug report:
+// QT_LOGGING_RULES="zentavo.startup.info=true".
+Q_LOGGING_CATEGORY(lcStartup, "zentavo.startup", QtWarningMsg)
 
 namespace {
 
@@ -162,6 +168,7 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
                     p.services.power ? *p.services.power : *p.ownPower, p.sleeper, p.lastError},
         p.services.appName);
 
+    p.movie->Widget()->installEventFilter(this);
     p.movie->SetCommandHandler([this](const std::string& command, const std::string& args) {
         OnFSCommand(command, args);
     });
@@ -226,11 +233,7 @@ void CRipperDlg::DoModal() {
 
 void CRipperDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (shown_) return;
     shown_ = true;
-    // The quiet disc search runs once, right after the window is first painted: the paint of
-    // this show is already posted, the timer's tick comes after it.
-    startupTimer_ = parts_->timers->SetTimer(kStartupTimerId, kStartupDelayMs);
 }
 
 void CRipperDlg::OnTimer(std::uint32_t timerId) {
@@ -240,6 +243,7 @@ void CRipperDlg::OnTimer(std::uint32_t timerId) {
         startupTimer_ = 0;
         RefreshDrives();
         parts_->catalogue->LoadDisc(0, true);
+        qCInfo(lcStartup) << "start-up search done";
     }
 }
 
@@ -341,6 +345,22 @@ void CRipperDlg::mouseReleaseEvent(QMouseEvent* event) {
         releaseMouse();
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The movie's first paint once it has loaded (or failed to) is the window's first frame:
+    // the movie covers all of it. The quiet disc search runs once, right after it, so that a
+    // slow disc never keeps the window from showing.
+    CShockwaveFlash& movie = *parts_->movie;
+    if (!firstFrame_ && shown_ && event->type() == QEvent::Paint && watched == movie.Widget() &&
+        (movie.IsLoaded() || !movie.Errors().isEmpty())) {
+        firstFrame_ = true;
+        QTimer::singleShot(0, this, [this] {
+            qCInfo(lcStartup) << "first frame";
+            startupTimer_ = parts_->timers->SetTimer(kStartupTimerId, kStartupDelayMs);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CRipperDlg::keyPressEvent(QKeyEvent* event) {

@@ -91,6 +91,7 @@ class CRipperDlg final : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -111,6 +112,7 @@ class CRipperDlg final : public QWidget {
     char driveLetter_ = 0;
     std::uint32_t startupTimer_ = 0;
     bool shown_ = false;
+    bool firstFrame_ = false;
     bool closing_ = false;
     // Moving the window by hand where the window system cannot move it.
     std::optional<QPoint> dragOrigin_;

@@ -1,0 +1,164 @@
+// bench_startup RIPPER BARE_WINDOW DISC [RUNS]: starts Ripper as a whole process (offscreen)
+// without a disc and with the sample disc on D:, and a bare Qt Quick window, and prints the
+// median time to the first painted frame, the peak memory, and the CPU Ripper takes while idle
+// with the disc loaded.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int errors = -1;  // read end of the child's standard error
+};
+
+Child Spawn(const std::string& program, const std::vector<std::string>& env) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    return {pid, fds[0]};
+}
+
+// Reads the child's standard error until a line holds marker; false at its end.
+bool WaitForLine(int fd, const std::string& marker, std::string& seen) {
+    char buffer[4096];
+    for (;;) {
+        if (seen.find(marker) != std::string::npos) return true;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+long StatusKb(pid_t pid, const char* field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
+    return 0;
+}
+
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) utime = std::atol(field.c_str());
+        if (i == 15) {
+            stime = std::atol(field.c_str());
+            break;
+        }
+    }
+    return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
+}
+
+void Stop(Child& child) {
+    ::kill(child.pid, SIGKILL);
+    ::waitpid(child.pid, nullptr, 0);
+    ::close(child.errors);
+}
+
+struct Result {
+    std::vector<double> firstFrameMs;
+    long peakKb = 0;
+    double idleCpuPercent = -1;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+Result Measure(const std::string& program, std::vector<std::string> env, int runs, bool idle) {
+    Result result;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        Child child = Spawn(program, env);
+        std::string seen;
+        if (!WaitForLine(child.errors, "first frame", seen)) {
+            std::fprintf(stderr, "%s gave no first frame:\n%s\n", program.c_str(), seen.c_str());
+            Stop(child);
+            std::exit(1);
+        }
+        result.firstFrameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (idle && i == 0) {
+            WaitForLine(child.errors, "start-up search done", seen);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            const double before = CpuSeconds(child.pid);
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            result.idleCpuPercent = (CpuSeconds(child.pid) - before) / 5.0 * 100.0;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        result.peakKb = std::max(result.peakKb, StatusKb(child.pid, "VmHWM:"));
+        Stop(child);
+    }
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4 || argc > 5) {
+        std::fprintf(stderr, "usage: %s RIPPER BARE_WINDOW DISC [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const int runs = argc == 5 ? std::max(1, std::atoi(argv[4])) : 7;
+    char home[] = "/tmp/zentavo-bench-home-XXXXXX";
+    if (!::mkdtemp(home)) return 1;
+    const std::vector<std::string> common = {
+        "QT_QPA_PLATFORM=offscreen", std::string("HOME=") + home,
+        std::string("XDG_RUNTIME_DIR=") + home, std::string("XDG_CONFIG_HOME=") + home,
+        "QT_LOGGING_RULES=zentavo.startup.info=true"};
+    auto with = [&](const std::string& extra) {
+        std::vector<std::string> env = common;
+        env.push_back(extra);
+        return env;
+    };
+
+    std::printf("start-up, offscreen, software Qt Quick: median of %d runs\n", runs);
+    std::printf("%-22s %16s %14s %14s\n", "", "first frame ms", "peak RSS MiB", "idle CPU %");
+    const Result bare = Measure(argv[2], common, runs, false);
+    const Result empty = Measure(argv[1], with("ZENTAVO_DRIVES="), runs, false);
+    const Result disc =
+        Measure(argv[1], with(std::string("ZENTAVO_DRIVES=D=") + argv[3]), runs, true);
+    auto row = [](const char* name, const Result& r) {
+        std::printf("%-22s %16.1f %14.1f", name, Median(r.firstFrameMs), r.peakKb / 1024.0);
+        if (r.idleCpuPercent >= 0)
+            std::printf(" %14.2f\n", r.idleCpuPercent);
+        else
+            std::printf(" %14s\n", "-");
+    };
+    row("bare Qt Quick window", bare);
+    row("Ripper, no disc", empty);
+    row("Ripper, sample disc", disc);
+    std::printf("goals: first frame <= 150 ms and peak <= 60 MiB without a disc; 0 %% idle CPU\n");
+    std::string remove = std::string("rm -rf ") + home;
+    return std::system(remove.c_str()) == 0 ? 0 : 1;
+}
