@@ -9,8 +9,8 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QQuickWidget>
 #include <QShortcut>
@@ -443,24 +443,29 @@ QWidget* CRipperDlg::ListWidget() const {
     return parts_->list->Widget();
 }
 
-void ShowAboutBox(QWidget* owner) {
-    QDialog box(owner);
-    box.setWindowTitle(QString::fromLatin1("About Zentavo"));
-    auto* icon = new QLabel(&box);
+std::unique_ptr<QDialog> MakeAboutBox(QWidget* owner) {
+    auto box = std::make_unique<QDialog>(owner);
+    box->setWindowTitle(QString::fromLatin1("About Zentavo"));
+    auto* icon = new QLabel(box.get());
     icon->setPixmap(RipperIcon().pixmap(32, 32));
-    auto* text = new QLabel(
-        QString::fromLatin1("Zentavo Version 1.0\nCopyright (C) 2026 the Zentavo developers."),
-        &box);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* text =
+        new QLabel(QString::fromLatin1("Zentavo Version 1.0\n") + kRightsNotice, box.get());
+    text->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, box.get());
+    QObject::connect(buttons, &QDialogButtonBox::accepted, box.get(), &QDialog::accept);
     auto* row = new QHBoxLayout;
     row->addWidget(icon, 0, Qt::AlignTop);
+    row->addSpacing(8);
     row->addWidget(text, 1);
-    auto* column = new QVBoxLayout(&box);
+    auto* column = new QVBoxLayout(box.get());
     column->addLayout(row);
     column->addWidget(buttons);
-    box.setFixedSize(DialogUnits(0, 0, 235, 55).size());
-    box.exec();
+    box->setFixedSize(DialogUnits(0, 0, 235, 55).size());
+    return box;
+}
+
+void ShowAboutBox(QWidget* owner) {
+    MakeAboutBox(owner)->exec();
 }
 
 }  // namespace zentavo

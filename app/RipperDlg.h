@@ -19,6 +19,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 
+class QDialog;
 class QEventLoop;
 class QLabel;
 
@@ -30,6 +31,7 @@ class CRipPlanner;
 class CShockwaveFlash;
 struct RipState;
 
+inline constexpr const char* kRightsNotice = "Copyright (C) 2026 the Zentavo developers.";
 inline constexpr const char* kAboutText =
     "Zentavo Version 1.0\nCopyright (C) 2026 the Zentavo developers. All rights reserved.\n"
     "Turns a DVD-Video disc into one video file.";
@@ -120,6 +122,8 @@ class CRipperDlg final : public QWidget {
     QEventLoop* modalLoop_ = nullptr;
 };
 
+// The About box of the window menu; ShowAboutBox runs it modally.
+std::unique_ptr<QDialog> MakeAboutBox(QWidget* owner);
 void ShowAboutBox(QWidget* owner);
 
 }  // namespace zentavo

@@ -1,5 +1,8 @@
 // Ripper's main window through what a user does: the movie's commands, the start-up search, the
 // device notices, leaving the program; with the real movie and views, and fakes for the rest.
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <QWidget>
@@ -173,6 +176,18 @@ TEST_F(WindowTest, DeviceNoticesReloadAndEmptyTheCatalogue) {
     w.RereadMounts();
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].buttons, MessageButtons::RetryCancel);
+}
+
+TEST_F(WindowTest, TheAboutBoxOfTheWindowMenu) {
+    const auto about = MakeAboutBox(nullptr);
+    EXPECT_EQ(about->windowTitle(), "About Zentavo");
+    bool version = false;
+    for (const QLabel* label : about->findChildren<QLabel*>())
+        version = version || label->text().startsWith("Zentavo Version 1.0\n");
+    EXPECT_TRUE(version);
+    const auto* buttons = about->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // into PNG files: without a disc, with the sample disc loaded, and during a rip (a stand-in
 // engine reports 45 %). The movies and codecs.ini are read from beside this program.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -143,6 +144,12 @@ int main(int argc, char** argv) {
         Settle(400);
         ok = Save(window, out + "/main-about.png") && ok;
         window.OnFSCommand("ID_FS_Stop", "");
+    }
+    {
+        auto about = MakeAboutBox(nullptr);
+        about->show();
+        Settle(200);
+        ok = Save(*about, out + "/about-box.png") && ok;
     }
     return ok ? 0 : 1;
 }
