@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 
 #include "catalogue/Catalogue.h"
+#include "disc/DvdDisc.h"
 #include "rip/RipPlanner.h"
 #include "rip/RipState.h"
 #include "tests/app/AppHarness.h"
@@ -176,6 +178,36 @@ TEST_F(WindowTest, DeviceNoticesReloadAndEmptyTheCatalogue) {
     w.RereadMounts();
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].buttons, MessageButtons::RetryCancel);
+}
+
+TEST_F(WindowTest, ClicksOnTheTreeAndTheListReachTheCatalogue) {
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+    auto* tree = static_cast<QTreeWidget*>(w.TreeWidget());
+    auto* list = static_cast<QTreeWidget*>(w.ListWidget());
+    ASSERT_EQ(list->topLevelItemCount(), 4);  // the largest angle: title set 2's, 4 chapters
+
+    // A click on the box of chapter 2 clears it; one beside the box does not.
+    auto clickList = [&](int row, int x) {
+        const QRect r = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(x, r.center().y()));
+    };
+    clickList(1, 5);
+    const CAngle* angle = w.Catalogue().SelectedAngle();
+    ASSERT_NE(angle, nullptr);
+    EXPECT_FALSE(angle->chapters[1]->pieces.front()->selected);
+    clickList(2, 60);
+    EXPECT_TRUE(angle->chapters[2]->pieces.front()->selected);
+
+    // The user picks title set 1's first chain: no angle, the list empties.
+    QTreeWidgetItem* chain = tree->topLevelItem(0)->child(0);
+    tree->expandAll();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(chain).center());
+    EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
+    EXPECT_EQ(w.Catalogue().SelectedTitleSet(), w.Catalogue().Disc().TitleSets()[0].get());
+    EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
 TEST_F(WindowTest, TheAboutBoxOfTheWindowMenu) {
