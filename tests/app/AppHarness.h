@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QThread>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -23,31 +22,11 @@
 #include "tests/support/FakePower.h"
 #include "tests/support/FakeRipServices.h"
 #include "tests/support/FakeSettingsStore.h"
+#include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 #include "ui/MovieHost.h"
 
 namespace zentavo::test {
-
-inline void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    qputenv("QML_DISABLE_DISK_CACHE", "1");
-    UseSoftwareQuick();
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // never destroyed: see tests/ui/UiTestApp.h
-}
-
-// Runs the event loop until done() holds; the limit only guards against a hang.
-template <typename Done>
-bool ProcessEventsUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(120)) {
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 class FakeFolderPicker final : public IFolderPicker {
   public:

@@ -39,7 +39,7 @@
 #include <optional>
 #include <vector>
 
-#include "tools/movieshot/ShotMovie.h"
+#include "ui/MovieHost.h"
 
 namespace {
 
@@ -279,12 +279,23 @@ int main(int argc, char** argv) {
     if (!parsed) return Usage();
     const Options& options = *parsed;
 
-    movieshot::ShotMovie movie;
-    for (const auto& [name, value] : options.initial) movie.Assign(name, value);
+    // The program's own movie object; what the movie itself writes and raises is printed.
+    zentavo::MovieContext movie;
+    for (const auto& [name, value] : options.initial) movie.set(name, value);
+    bool programWrites = false;
+    QObject::connect(&movie, &zentavo::MovieContext::variableChanged,
+                     [&programWrites](const QString& name, const QString& value) {
+                         if (programWrites) return;
+                         QTextStream out(stdout);
+                         out << "set " << name << '=' << value << '\n';
+                     });
 
     bool nativeShown = true;
-    QObject::connect(&movie, &movieshot::ShotMovie::commandRaised,
-                     [&nativeShown](const QString& command, const QString&) {
+    QObject::connect(&movie, &zentavo::MovieContext::commandRaised,
+                     [&nativeShown](const QString& command, const QString& args) {
+                         QTextStream out(stdout);
+                         out << "fsCommand " << command << (args.isEmpty() ? "" : " ") << args
+                             << '\n';
                          // The program hides its widgets while the movie shows About.
                          if (command.compare("ID_FS_About", Qt::CaseInsensitive) == 0) {
                              nativeShown = false;
@@ -317,7 +328,9 @@ int main(int argc, char** argv) {
     for (const Step& step : options.steps) {
         switch (step.kind) {
             case Step::Kind::kSet:
-                movie.Assign(step.name, step.value);
+                programWrites = true;
+                movie.set(step.name, step.value);
+                programWrites = false;
                 Run(10);
                 break;
             case Step::Kind::kWait:
