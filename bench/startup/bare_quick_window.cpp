@@ -1,5 +1,6 @@
 // A bare Qt Quick window showing an empty QML item with the software renderer: what a window
 // of ours costs at the least, for bench_startup to set Ripper beside.
+#include <QDir>
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QQuickWindow>
@@ -9,7 +10,7 @@
 int main(int argc, char** argv) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
-    QTemporaryFile empty(QStringLiteral("XXXXXX.qml"));
+    QTemporaryFile empty(QDir::tempPath() + QStringLiteral("/zentavo-bare-XXXXXX.qml"));
     if (!empty.open()) return 1;
     empty.write("import QtQuick\nItem {}\n");
     empty.flush();
