@@ -182,8 +182,16 @@ std::unique_ptr<IFile> NativeFileSystem::OpenRead(const std::string& path) {
 }
 
 std::unique_ptr<IFile> OpenNativeFile(const std::string& nativePath) {
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read. A FIFO or a device named like a disc's file would block the
+    // open (or every read) for ever: the open does not wait, and what it opened is looked at
+    // before anything is read.
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::make_unique<NativeFile>(fd);
 }
 

@@ -1,6 +1,7 @@
 // Job texts: engine address, output name and stream-output chain.
 #include "rip/ChainText.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "settings/ChoiceTables.h"
@@ -91,7 +92,16 @@ std::string ChainText(const CEncodingProfile& profile, const std::string& output
 
 std::string DefaultOutputPath(const std::string& outputFolder, std::string_view volumeLabel,
                               std::int32_t jobNumber, const std::string& extension) {
-    return outputFolder + "\\" + OutputName(volumeLabel, jobNumber) + extension;
+    std::string name = OutputName(volumeLabel, jobNumber);
+    // File systems hold names of at most 255 bytes: a long label is cut before the extension,
+    // never inside a character of several bytes, and keeps no trailing dot or space.
+    const std::size_t room = kMaxFileNameBytes - std::min(extension.size(), kMaxFileNameBytes);
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name = OutputName(std::string_view(name).substr(0, cut), jobNumber);
+    }
+    return outputFolder + "\\" + name + extension;
 }
 
 RipJob ComposeJob(const CEncodingProfile& profile, const std::string& discFolder,

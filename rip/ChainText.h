@@ -2,6 +2,7 @@
 // stream-output chain built from the encoding profile.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,8 +50,12 @@ struct RipJob {
     std::string chainText;
 };
 
+// The longest file name the file systems take, in bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+
 // The path a job writes unless the user picks another: the output folder, a backslash (so a
-// folder that ends in one gives two, used as formed), the name from the label, the extension.
+// folder that ends in one gives two, used as formed), the name from the label cut to fit with
+// the extension in kMaxFileNameBytes, the extension.
 std::string DefaultOutputPath(const std::string& outputFolder, std::string_view volumeLabel,
                               std::int32_t jobNumber, const std::string& extension);
 

@@ -86,13 +86,11 @@ void CRipPlanner::StartNextJob() {
                          state_.previewEnabled ? ChainForm::Duplicate : ChainForm::Standard);
         state_.currentJobTarget = outputPath;
     } catch (const std::exception&) {
+        // The job is given up with its message, and the rip ends through the next job. (Only a
+        // job numbered below the rip's count used to be: the only job is numbered before it is
+        // composed, so its failure showed nothing and the rip waited for Stop for ever.)
         const std::uint32_t code = io_.lastError.Code();
-        // Only a job numbered below the rip's count is given up here. The only job is numbered
-        // before it is composed, so a failure in composing it shows nothing and the rip waits
-        // for Stop.
-        if (state_.jobNumber >= 0 && state_.jobNumber <= state_.jobCount - 1)
-            GiveUpJob(
-                Format(texts::kErrorInRippingFile, outputPath.c_str(), static_cast<int>(code)));
+        GiveUpJob(Format(texts::kErrorInRippingFile, outputPath.c_str(), static_cast<int>(code)));
         return;
     }
     if (state_.retryCount != 0 && !DiscStillPresent()) {

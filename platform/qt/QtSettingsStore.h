@@ -18,7 +18,7 @@ class QtSettingsStore final : public ISettingsStore {
     void WriteText(const std::string& key, const std::string& value) override;
 
   private:
-    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QSettings> settings_;  // none when its path holds something not a file
 };
 
 }  // namespace zentavo

@@ -1,5 +1,7 @@
 // File search over real folders: case, wildcards and name order.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +76,20 @@ TEST_F(NativeFileSystemTest, NamesMatchWithoutCaseAtEveryLevel) {
     EXPECT_EQ(file->Read(buffer, sizeof buffer), 48u);
     EXPECT_FALSE(files.OpenRead("D:\\VIDEO_TS"));  // a folder is not a file
     EXPECT_FALSE(files.OpenRead("D:\\VIDEO_TS\\missing.ifo"));
+}
+
+TEST_F(NativeFileSystemTest, OnlyRegularFilesAreOpened) {
+    // A FIFO named like a disc's file has no writer: opening it for reading as a plain open does
+    // would wait for ever. The alarm turns such a hang into a failure of this test.
+    ASSERT_EQ(::mkfifo((root / "Video_TS" / "VTS_01_0.IFO").c_str(), 0600), 0);
+    const DriveNamespace drives("", {}, {{'D', root.string()}});
+    NativeFileSystem files(drives);
+    ::alarm(20);
+    EXPECT_FALSE(files.OpenRead("D:\\VIDEO_TS\\vts_01_0.ifo"));
+    EXPECT_FALSE(files.OpenRead("D:\\VIDEO_TS"));  // nor a folder
+    EXPECT_FALSE(OpenNativeFile("/dev/null"));     // nor a device
+    ::alarm(0);
+    EXPECT_TRUE(files.OpenRead("D:\\VIDEO_TS\\VIDEO_TS.IFO"));
 }
 
 TEST_F(NativeFileSystemTest, TheFirstMatchInNameOrderWins) {

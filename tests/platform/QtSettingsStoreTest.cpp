@@ -1,7 +1,10 @@
 // The real settings store: QSettings under organisation and application "Zentavo", pointed at
 // a temporary folder, written by SaveSettings and read back by a later run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -34,6 +37,17 @@ TEST_F(QtSettingsStoreTest, FirstRunReadsDefaultsAndWritesNothing) {
     EXPECT_EQ(profile.options.lockDriveWhileRipping, 1);
     EXPECT_EQ(store.ReadText("video_scale", "3"), "3");
     EXPECT_FALSE(QFile::exists(FilePath()));
+}
+
+TEST_F(QtSettingsStoreTest, ASettingsPathThatIsNoFileGivesTheDefaultsWithoutHanging) {
+    QDir().mkpath(folder_.filePath(QStringLiteral("Zentavo")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(FilePath()).constData(), 0600), 0);
+    ::alarm(20);  // a hang in opening the FIFO becomes a failure
+    QtSettingsStore store;
+    EXPECT_EQ(store.ReadText("video_scale", "3"), "3");
+    store.WriteText("video_scale", "5");
+    EXPECT_EQ(store.ReadText("video_scale", "3"), "3");
+    ::alarm(0);
 }
 
 TEST_F(QtSettingsStoreTest, SavedChoicesLandInTheFileAndLoadInTheNextRun) {

@@ -49,6 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"unicode", "Ünïcødé", "Ünïcødé"}),
     [](const auto& info) { return test::CaseName(info.param.what); });
 
+TEST(ChainTextTest, ALongLabelIsCutToFitTheFileNameLimit) {
+    const std::string folder = "C:\\Converted Videos\\";
+    auto nameOf = [&](const std::string& path) { return path.substr(folder.size()); };
+    // 251 bytes and ".mpg" fill the 255 exactly; one more is cut.
+    EXPECT_EQ(nameOf(DefaultOutputPath("C:\\Converted Videos", std::string(251, 'a'), 1, ".mpg")),
+              std::string(251, 'a') + ".mpg");
+    EXPECT_EQ(nameOf(DefaultOutputPath("C:\\Converted Videos", std::string(300, 'a'), 1, ".mpg")),
+              std::string(251, 'a') + ".mpg");
+    // A cut never splits a character of several bytes, and leaves no trailing space or dot.
+    std::string wide;
+    while (wide.size() < 260) wide += "\xC3\xA9";  // é
+    const std::string cut = nameOf(DefaultOutputPath("C:\\Converted Videos", wide, 1, ".mpg"));
+    EXPECT_EQ(cut.size(), 250u + 4u);
+    EXPECT_EQ(cut.substr(0, 250), wide.substr(0, 250));
+    EXPECT_EQ(nameOf(DefaultOutputPath("C:\\Converted Videos", std::string(250, 'a') + "  .. b", 1,
+                                       ".mpg")),
+              std::string(250, 'a') + ".mpg");
+}
+
 TEST(ChainTextTest, SuggestedNameDropsOnlyTheFileExtension) {
     EXPECT_EQ(SuggestedNewName("C:\\Converted Videos\\MOVIE.mpg"),
               "C:\\Converted Videos\\MOVIE_new_");

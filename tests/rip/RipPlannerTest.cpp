@@ -244,13 +244,14 @@ TEST_F(RipTest, FailureWhileComposingAJob) {
     failing.State().outputFolder = kDefaultOutputFolder;
     lastError.code = 21;
 
-    // Job 1 of a one-job rip lies outside 0 ... jobCount - 1: the rip waits for Stop.
+    // The only job of a rip: its failure is shown and the rip ends (it used to wait for Stop).
     failing.StartRip(0);
-    EXPECT_TRUE(h.box.shown.empty());
-    EXPECT_TRUE(failing.State().ripActive);
-    EXPECT_TRUE(engine.calls.empty());
-    failing.StopRip();
+    ASSERT_EQ(h.box.shown.size(), 1u);
+    EXPECT_EQ(h.box.shown[0].text, "Error Occur in Ripping File: 21");
     EXPECT_FALSE(failing.State().ripActive);
+    EXPECT_EQ(failing.State().jobNumber, 0);
+    EXPECT_TRUE(engine.calls.empty() || engine.CallsOf(Op::AddTarget).empty());
+    h.box.shown.clear();
 
     // Inside the range the job is given up with the path not yet formed.
     failing.State().jobCount = 2;
