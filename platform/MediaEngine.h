@@ -8,10 +8,25 @@
 
 namespace zentavo {
 
+// Why an engine call failed: the number "Error Occur %d" shows. They lie above the system's
+// error numbers, so that a leftover code of an unrelated call is never taken for one.
+enum class EngineFailure : std::uint32_t {
+    Unknown = 0,            // the system's last error code is shown instead
+    CannotStart = 9001,     // the engine itself could not be made
+    AddressRefused = 9002,  // the disc's address names no drive, or the engine refused it
+    ChainRefused = 9003,    // the chain text, or its output path, is not one the engine takes
+    CannotPlay = 9004,      // the engine took the job but could not start it
+};
+
 // A failing engine call; the rip planner catches it around each of its steps.
 class EngineError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit EngineError(const std::string& reason, EngineFailure failure = EngineFailure::Unknown)
+        : std::runtime_error(reason), failure_(failure) {}
+    EngineFailure Failure() const { return failure_; }
+
+  private:
+    EngineFailure failure_;
 };
 
 inline constexpr int kAddTargetReplaceAndPlay = 10;

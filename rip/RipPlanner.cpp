@@ -143,6 +143,7 @@ std::optional<JobTarget> CRipPlanner::ChooseTarget(const std::string& formedPath
 void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText) {
     const HandlerScope scope(*this);
     bool submitted = false;
+    std::uint32_t code = 0;
     try {
         if (io_.preview.Exists()) io_.preview.Destroy();
         const std::vector<std::string> options{chainText};
@@ -155,9 +156,13 @@ void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText
                     io_.timers.SetTimer(kProgressTimerId, kProgressTimerPeriodMs);
             submitted = true;
         }
+    } catch (const EngineError& error) {
+        // The engine says why; the system's last error may be left over from any call.
+        code = static_cast<std::uint32_t>(error.Failure());
     } catch (const std::exception&) {
     }
-    if (!submitted) GiveUpJob(Format(texts::kErrorOccur, static_cast<int>(io_.lastError.Code())));
+    if (code == 0) code = io_.lastError.Code();
+    if (!submitted) GiveUpJob(Format(texts::kErrorOccur, static_cast<int>(code)));
 }
 
 void CRipPlanner::GiveUpJob(const std::string& message) {

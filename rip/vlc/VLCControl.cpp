@@ -6,6 +6,8 @@
 #include <vlc/vlc.h>
 
 #include <QImage>
+#include <QLoggingCategory>
+#include <QString>
 #include <QMetaObject>
 #include <QObject>
 #include <algorithm>
@@ -21,7 +23,15 @@
 
 namespace zentavo {
 
+Q_LOGGING_CATEGORY(lcEngine, "zentavo.engine", QtWarningMsg)
+
 namespace {
+
+// The reason of every failure reaches standard error: the user's message shows only a number.
+[[noreturn]] void Fail(EngineFailure failure, const std::string& reason) {
+    qCWarning(lcEngine).noquote() << QString::fromStdString(reason);
+    throw EngineError(reason, failure);
+}
 
 constexpr std::string_view kDvdScheme = "dvdsimple://";
 constexpr std::string_view kSout = ":sout=";
@@ -70,7 +80,7 @@ std::string ChainEscaped(std::string_view text) {
 }
 
 [[noreturn]] void ChainNotUnderstood() {
-    throw EngineError("the chain text is not of the form the engine translates");
+    Fail(EngineFailure::ChainRefused, "the chain text is not of the form the engine translates");
 }
 
 std::string EngineMessage(const char* what) {
@@ -87,7 +97,7 @@ std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl) {
     const DriveNamespace::Drive* drive =
         drivePart.size() == 2 && drivePart[1] == ':' ? drives.DriveOf(drivePart[0]) : nullptr;
     // Left as it is, libvlc would read the default drive instead of failing.
-    if (!drive) throw EngineError("no drive for " + mrl);
+    if (!drive) Fail(EngineFailure::AddressRefused, "no drive for " + mrl);
     // A UDF mount is read through its folder too: libdvdread finds the device behind a mount
     // point itself, and a folder needs no access to the device node.
     return std::string(kDvdScheme) + PercentEncoded(drive->folder);
@@ -125,7 +135,8 @@ std::string TranslateOption(const DriveNamespace& drives, const std::string& opt
     // Found the way the planner's file checks find it, so that the file asked about is the one
     // written.
     const std::optional<std::string> native = ResolveOutputPath(drives, letterPath);
-    if (!native) throw EngineError("the output path lies on no drive: " + letterPath);
+    if (!native)
+        Fail(EngineFailure::ChainRefused, "the output path lies on no drive: " + letterPath);
     // VLC 3 writes the file named by dst=; in standard{} url= only names an announcement.
     const std::string output = "{" + outputOptions + ",dst=\"" + ChainEscaped(*native) + "\"}";
     if (!isDuplicate) return transcode + ":standard" + output;
@@ -300,12 +311,13 @@ void CVLCControl::MakePlayer(bool showPicture) {
     std::vector<const char*> argv;
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
-    if (!instance_) throw EngineError(EngineMessage("the media engine could not start"));
+    if (!instance_)
+        Fail(EngineFailure::CannotStart, EngineMessage("the media engine could not start"));
     player_ = libvlc_media_player_new(instance_);
     if (!player_) {
         libvlc_release(instance_);
         instance_ = nullptr;
-        throw EngineError(EngineMessage("the media engine could not make a player"));
+        Fail(EngineFailure::CannotStart, EngineMessage("the media engine could not make a player"));
     }
     showsPicture_ = showPicture;
     // Keys and clicks on the picture belong to the window, which swallows some of them.
@@ -345,7 +357,8 @@ void CVLCControl::ReleasePlayer() {
 void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::string>& options,
                             int mode, int position) {
     (void)position;  // the playlist holds one item at most, so its end is its start
-    if (mode != kAddTargetReplaceAndPlay) throw EngineError("only replace-and-play is offered");
+    if (mode != kAddTargetReplaceAndPlay)
+        Fail(EngineFailure::CannotPlay, "only replace-and-play is offered");
     const std::unique_ptr<DriveNamespace> drives = drives_();
     const std::string location = TranslateMrl(*drives, mrl);
     std::vector<std::string> itemOptions;
@@ -363,14 +376,15 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     libvlc_media_t* media = location.find("://") == std::string::npos
                                 ? libvlc_media_new_path(instance_, location.c_str())
                                 : libvlc_media_new_location(instance_, location.c_str());
-    if (!media) throw EngineError(EngineMessage("the media engine refused the address"));
+    if (!media)
+        Fail(EngineFailure::AddressRefused, EngineMessage("the media engine refused the address"));
     for (const std::string& option : itemOptions) libvlc_media_add_option(media, option.c_str());
     libvlc_media_player_set_media(player_, media);
     libvlc_media_release(media);  // the player keeps its own reference
     if (showPicture) feed_->Open();
     if (libvlc_media_player_play(player_) != 0) {
         feed_->Close();
-        throw EngineError(EngineMessage("the media engine could not start the item"));
+        Fail(EngineFailure::CannotPlay, EngineMessage("the media engine could not start the item"));
     }
     converting_ = true;
 }

@@ -210,10 +210,19 @@ TEST_F(RipTest, JobTheEngineCannotTakeIsReportedAndEndsTheRip) {
     struct Case {
         const char* what;
         std::function<void(RipTest&)> breakIt;
+        const char* text;
     };
     const Case cases[] = {
-        {"addTarget throws", [](RipTest& t) { t.engine.FailNext(Op::AddTarget); }},
-        {"no preview window", [](RipTest& t) { t.preview.failCreate = true; }},
+        {"addTarget throws", [](RipTest& t) { t.engine.FailNext(Op::AddTarget); },
+         "Error Occur 1450"},
+        {"no preview window", [](RipTest& t) { t.preview.failCreate = true; }, "Error Occur 1450"},
+        // The engine's own reason wins over a leftover system error.
+        {"the engine refuses the chain",
+         [](RipTest& t) { t.engine.FailNext(Op::AddTarget, 1, EngineFailure::ChainRefused); },
+         "Error Occur 9003"},
+        {"the engine cannot start",
+         [](RipTest& t) { t.engine.FailNext(Op::AddTarget, 1, EngineFailure::CannotStart); },
+         "Error Occur 9001"},
     };
     for (const Case& c : cases) {
         c.breakIt(*this);
@@ -222,7 +231,7 @@ TEST_F(RipTest, JobTheEngineCannotTakeIsReportedAndEndsTheRip) {
         planner.StartRip(0);
 
         ASSERT_EQ(h.box.shown.size(), 1u) << c.what;
-        EXPECT_EQ(h.box.shown[0].text, "Error Occur 1450");
+        EXPECT_EQ(h.box.shown[0].text, c.text);
         EXPECT_EQ(h.box.shown[0].caption, "Ripper");
         EXPECT_EQ(h.box.shown[0].buttons, MessageButtons::Ok);
         ExpectIdle();

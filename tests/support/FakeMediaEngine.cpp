@@ -13,8 +13,9 @@ void FakeMediaEngine::ScriptItem(std::vector<Reading> readings) {
     scripts_.push_back(std::move(readings));
 }
 
-void FakeMediaEngine::FailNext(Operation operation, int count) {
+void FakeMediaEngine::FailNext(Operation operation, int count, EngineFailure failure) {
     failures_[operation] += count;
+    failure_ = failure;
 }
 
 void FakeMediaEngine::Record(Call call) {
@@ -23,7 +24,7 @@ void FakeMediaEngine::Record(Call call) {
     auto failing = failures_.find(operation);
     if (failing != failures_.end() && failing->second > 0) {
         --failing->second;
-        throw EngineError("scripted engine failure");
+        throw EngineError("scripted engine failure", failure_);
     }
 }
 

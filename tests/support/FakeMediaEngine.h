@@ -32,7 +32,8 @@ class FakeMediaEngine final : public IMediaEngine {
     // until stop or playlistClear. An item started without a script ends at once, silently.
     void ScriptItem(std::vector<Reading> readings);
     // The next count calls of operation throw EngineError (they are recorded all the same).
-    void FailNext(Operation operation, int count = 1);
+    void FailNext(Operation operation, int count = 1,
+                  EngineFailure failure = EngineFailure::Unknown);
 
     void addTarget(const std::string& mrl, const std::vector<std::string>& options, int mode,
                    int position) override;
@@ -57,6 +58,7 @@ class FakeMediaEngine final : public IMediaEngine {
     bool timeRead_ = false;
     bool positionRead_ = false;
     std::map<Operation, int> failures_;
+    EngineFailure failure_ = EngineFailure::Unknown;
 };
 
 }  // namespace zentavo::test

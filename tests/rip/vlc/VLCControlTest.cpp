@@ -38,8 +38,12 @@ TEST(EngineTranslation, MrlDrivePartBecomesTheDrivesNativeFolder) {
     };
     for (const Case& c : cases) EXPECT_EQ(TranslateMrl(drives, c.mrl), c.location) << c.mrl;
     // libvlc would read the default drive instead of failing on these.
-    for (const char* mrl : {"dvdsimple://Q:", "dvdsimple://DD"})
-        EXPECT_THROW(TranslateMrl(drives, mrl), EngineError) << mrl;
+    for (const char* mrl : {"dvdsimple://Q:", "dvdsimple://DD"}) try {
+            TranslateMrl(drives, mrl);
+            ADD_FAILURE() << "taken: " << mrl;
+        } catch (const EngineError& error) {
+            EXPECT_EQ(error.Failure(), EngineFailure::AddressRefused) << mrl;
+        }
 }
 
 TEST(EngineTranslation, OutputPathBecomesOneQuotedDstValueOfTheNativeFile) {
@@ -72,8 +76,14 @@ TEST(EngineTranslation, OutputPathBecomesOneQuotedDstValueOfTheNativeFile) {
         kTranscode + ":duplicate{dst=display,dst=std{access=file,mux=ts,url=\"C:\\x.mpg\"}",
         kTranscode + ":standard{access=file,mux=ts,url=\"Q:\\x.mpg\"}",  // no drive Q
     };
-    for (const std::string& option : foreign)
-        EXPECT_THROW(TranslateOption(drives, option), EngineError) << option;
+    for (const std::string& option : foreign) {
+        try {
+            TranslateOption(drives, option);
+            ADD_FAILURE() << "taken: " << option;
+        } catch (const EngineError& error) {
+            EXPECT_EQ(error.Failure(), EngineFailure::ChainRefused) << option;
+        }
+    }
 }
 
 // An engine over a namespace whose home (C:) is home and whose D: is discFolder.
