@@ -7,9 +7,9 @@
 
 #include <QImage>
 #include <QLoggingCategory>
-#include <QString>
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
