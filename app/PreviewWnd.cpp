@@ -21,6 +21,7 @@ struct CPreviewWnd::Impl {
     QWidget* mainWindow;
     std::string moduleFolder;
     CVLCControl* engine;
+    std::function<double()> aspect;
 
     std::unique_ptr<QWidget> window;
     std::unique_ptr<CShockwaveFlash> movie;
@@ -29,11 +30,13 @@ struct CPreviewWnd::Impl {
     std::unique_ptr<QTimer> repaintTimer;
 };
 
-CPreviewWnd::CPreviewWnd(QWidget* mainWindow, std::string moduleFolder, CVLCControl* engine)
+CPreviewWnd::CPreviewWnd(QWidget* mainWindow, std::string moduleFolder, CVLCControl* engine,
+                         std::function<double()> aspect)
     : impl_(std::make_unique<Impl>()) {
     impl_->mainWindow = mainWindow;
     impl_->moduleFolder = std::move(moduleFolder);
     impl_->engine = engine;
+    impl_->aspect = std::move(aspect);
 }
 
 CPreviewWnd::~CPreviewWnd() {
@@ -57,6 +60,7 @@ bool CPreviewWnd::Create() {
 
     p.picture = new PicturePane(p.window.get());
     p.picture->setGeometry(kPictureArea);
+    if (p.aspect) p.picture->SetDisplayAspect(p.aspect());
     p.picture->hide();  // the first ten seconds show the movie alone
 
     p.pictureTimer = std::make_unique<QTimer>();

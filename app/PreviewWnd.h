@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,11 @@ inline constexpr int kRepaintPeriodMs = 500;
 
 class CPreviewWnd final : public IPreviewWindow {
   public:
-    // engine: the engine whose picture the window shows (null: it shows the movie alone).
-    CPreviewWnd(QWidget* mainWindow, std::string moduleFolder, CVLCControl* engine);
+    // engine: the engine whose picture the window shows (null: it shows the movie alone);
+    // aspect: the disc's display shape, width over height (0: the picture's own), asked for
+    // each job.
+    CPreviewWnd(QWidget* mainWindow, std::string moduleFolder, CVLCControl* engine,
+                std::function<double()> aspect = {});
     ~CPreviewWnd() override;
 
     bool Create() override;

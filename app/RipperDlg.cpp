@@ -158,7 +158,18 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
                                                p.services.appName);
     p.list->SetClickHandler([this](int row, int x) { parts_->catalogue->OnChapterClick(row, x); });
     p.timers = std::make_unique<QtTimers>([this](std::uint32_t id) { OnTimer(id); });
-    p.preview = std::make_unique<CPreviewWnd>(this, p.services.moduleFolder, p.ownEngine.get());
+    // The picture keeps the disc's shape: the engine's frames have a DVD's non-square pixels.
+    auto discAspect = [this]() -> double {
+        const CTitleSet* titleSet = parts_->catalogue->SelectedTitleSet();
+        if (!titleSet && !parts_->disc->TitleSets().empty())
+            titleSet = parts_->disc->TitleSets().front().get();
+        if (!titleSet) return 0.0;
+        if (titleSet->video.aspectRatio == "16:9") return 16.0 / 9.0;
+        if (titleSet->video.aspectRatio == "4:3") return 4.0 / 3.0;
+        return 0.0;
+    };
+    p.preview =
+        std::make_unique<CPreviewWnd>(this, p.services.moduleFolder, p.ownEngine.get(), discAspect);
     p.planner = std::make_unique<CRipPlanner>(
         *p.catalogue, p.profile,
         RipServices{*p.movie, p.Box(),

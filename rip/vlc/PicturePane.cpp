@@ -19,6 +19,11 @@ void PicturePane::Show(const QImage& picture) {
     update();
 }
 
+void PicturePane::SetDisplayAspect(double aspect) {
+    aspect_ = aspect > 0.0 ? aspect : 0.0;
+    update();
+}
+
 void PicturePane::Clear() {
     picture_ = QImage();
     update();
@@ -29,7 +34,10 @@ void PicturePane::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (picture_.isNull()) return;
-    const QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
+    // The engine hands over the stored frame; a disc's pixels are not square.
+    const QSize shape =
+        aspect_ > 0.0 ? QSize(static_cast<int>(1000 * aspect_), 1000) : picture_.size();
+    const QSize fitted = shape.scaled(size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
                        fitted);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

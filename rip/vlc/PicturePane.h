@@ -15,6 +15,9 @@ class PicturePane final : public QWidget {
 
     QSize sizeHint() const override;
     const QImage& Picture() const { return picture_; }
+    // The shape the picture is shown in, width over height (a DVD's frame of 720 x 480 is
+    // shown 16:9 or 4:3, as the disc says); 0: the frame's own shape.
+    void SetDisplayAspect(double aspect);
 
   public slots:
     void Show(const QImage& picture);
@@ -26,6 +29,7 @@ class PicturePane final : public QWidget {
 
   private:
     QImage picture_;
+    double aspect_ = 0.0;
 };
 
 }  // namespace zentavo

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "app/PreviewWnd.h"
 #include "app/RipperApp.h"
 #include "app/RipperDlg.h"
 #include "catalogue/Catalogue.h"
@@ -144,6 +145,14 @@ int main(int argc, char** argv) {
         Settle(400);
         ok = Save(window, out + "/main-about.png") && ok;
         window.OnFSCommand("ID_FS_Stop", "");
+    }
+    {
+        // The preview window as a job starts: the movie's frame before the picture shows.
+        CPreviewWnd preview(nullptr, services.moduleFolder, nullptr);
+        preview.Create();
+        preview.Show();
+        Settle(400);
+        ok = Save(*preview.Window(), out + "/preview.png") && ok;
     }
     {
         auto about = MakeAboutBox(nullptr);

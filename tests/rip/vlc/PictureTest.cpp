@@ -115,6 +115,23 @@ TEST(EnginePicture, OnlyAPictureEngineHasAVideoOutputAndItDrawsIntoMemoryOnly) {
     EXPECT_TRUE(has(without, "--aout=dummy"));
 }
 
+TEST(PicturePane, ShowsTheDiscsShapeRatherThanTheFrames) {
+    test::EnsureApplication();
+    PicturePane pane;
+    pane.resize(400, 300);
+    QImage frame(360, 240, QImage::Format_RGB32);  // a DVD frame's 3:2 of stored pixels
+    frame.fill(Qt::red);
+    pane.Show(frame);
+    // As stored, 3:2 fills 400 x 267 (bands of 16 rows); as the disc's 16:9, 400 x 225.
+    EXPECT_EQ(pane.grab().toImage().pixel(200, 25), qRgb(255, 0, 0));
+    pane.SetDisplayAspect(16.0 / 9.0);
+    const QImage wide = pane.grab().toImage();
+    EXPECT_EQ(wide.pixel(200, 25), qRgb(0, 0, 0));
+    EXPECT_EQ(wide.pixel(200, 150), qRgb(255, 0, 0));
+    pane.SetDisplayAspect(0);  // back to the frame's own shape
+    EXPECT_EQ(pane.grab().toImage().pixel(200, 25), qRgb(255, 0, 0));
+}
+
 TEST(PicturePane, PaintsThePictureFittedOnBlackAndBlackWithout) {
     test::EnsureApplication();
     PicturePane pane;
