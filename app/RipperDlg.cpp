@@ -58,6 +58,7 @@ namespace {
 constexpr std::uint32_t kStartupTimerId = 1;
 constexpr std::uint32_t kStartupDelayMs = 5;
 constexpr int kAboutCommand = 16;
+constexpr int kNoticeSettleMs = 100;
 
 // Window templates are laid out in dialog units of an 8-point "MS Sans Serif" dialog: 6/4 px
 // across and 13/8 px down per unit.
@@ -112,6 +113,7 @@ struct CRipperDlg::Parts {
     ErrnoLastError lastError;
     std::unique_ptr<CRipPlanner> planner;
     std::unique_ptr<MountWatcher> watcher;
+    QTimer noticeTimer;
 
     IMessageBox& Box() { return services.messageBox ? *services.messageBox : *ownBox; }
     IFolderPicker& Picker() { return services.folderPicker ? *services.folderPicker : *ownPicker; }
@@ -193,11 +195,21 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     MountWatcher::Handlers handlers;
     // Only a block device is a device: the table also lists the system's own mounts.
     auto isDevice = [](const MountEntry& entry) { return entry.device.rfind("/dev/", 0) == 0; };
+    // A burst of changes (a hub of several drives, a desktop mounting and remounting) is
+    // handled once it has settled, by its net effect: a removal empties the catalogue, an
+    // arrival loads the disc, each at most once.
+    p.noticeTimer.setSingleShot(true);
+    p.noticeTimer.setInterval(kNoticeSettleMs);
+    connect(&p.noticeTimer, &QTimer::timeout, this, [this] { HandleDeviceNotices(); });
     handlers.arrival = [this, isDevice](const MountEntry& entry) {
-        if (isDevice(entry)) OnDeviceArrival();
+        if (!isDevice(entry)) return;
+        arrivalPending_ = true;
+        parts_->noticeTimer.start();
     };
     handlers.removal = [this, isDevice](const MountEntry& entry) {
-        if (isDevice(entry)) OnDeviceRemoval();
+        if (!isDevice(entry)) return;
+        removalPending_ = true;
+        parts_->noticeTimer.start();
     };
     p.watcher = std::make_unique<MountWatcher>(std::move(handlers), p.services.mountTable);
 }
@@ -256,6 +268,17 @@ void CRipperDlg::OnTimer(std::uint32_t timerId) {
         parts_->catalogue->LoadDisc(0, true);
         qCInfo(lcStartup) << "start-up search done";
     }
+}
+
+void CRipperDlg::HandleDeviceNotices() {
+    const bool removal = removalPending_, arrival = arrivalPending_;
+    removalPending_ = arrivalPending_ = false;
+    if (removal) OnDeviceRemoval();
+    if (arrival) OnDeviceArrival();
+}
+
+bool CRipperDlg::DeviceNoticesPending() const {
+    return arrivalPending_ || removalPending_;
 }
 
 void CRipperDlg::OnDeviceArrival() {

@@ -77,6 +77,8 @@ class CRipperDlg final : public QWidget {
     void OnDeviceRemoval();
     // Reads the mount table now, as its change notice does (tests write a table of their own).
     void RereadMounts();
+    // Notices are handled once their burst has settled; true while some wait.
+    bool DeviceNoticesPending() const;
 
     void ConfirmExit();
     bool ShutdownActivity();
@@ -110,7 +112,11 @@ class CRipperDlg final : public QWidget {
     void ShowWindowMenu(const QPoint& at);
     void RefreshDrives();
 
+    void HandleDeviceNotices();
+
     std::unique_ptr<Parts> parts_;
+    bool arrivalPending_ = false;
+    bool removalPending_ = false;
     char driveLetter_ = 0;
     std::uint32_t startupTimer_ = 0;
     bool shown_ = false;

@@ -17,6 +17,12 @@
 
 namespace zentavo::test {
 
+// A change of the mount table as its notice brings it, handled once it has settled.
+void Reread(CRipperDlg& w) {
+    w.RereadMounts();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.DeviceNoticesPending(); }));
+}
+
 bool WindowTest::WaitForDisc() {
     return ProcessEventsUntil([this] { return window->Catalogue().SelectedAngle() != nullptr; });
 }
@@ -158,24 +164,24 @@ TEST_F(WindowTest, DeviceNoticesReloadAndEmptyTheCatalogue) {
 
     // A removal empties tree, list and panel, even though the disc itself is still there.
     MountTable("/dev/sdb1 /media/stick vfat rw 0 0\n");
-    w.RereadMounts();  // an arrival: the disc is found again, no question
+    Reread(w);  // an arrival: the disc is found again, no question
     EXPECT_TRUE(box.shown.empty());
     MountTable("");
-    w.RereadMounts();
+    Reread(w);
     EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
     EXPECT_EQ(static_cast<QTreeWidget*>(w.TreeWidget())->topLevelItemCount(), 0);
     EXPECT_EQ(Var("_root.tvsys"), "");
 
     // The system's own mounts are no device arrival.
     MountTable("tmpfs /run/user/1000 tmpfs rw 0 0\n");
-    w.RereadMounts();
+    Reread(w);
     EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
 
     // An arrival without a disc anywhere asks Retry or Cancel.
     qputenv("ZENTAVO_DRIVES", "");
     box.answers = {MessageAnswer::Cancel};
     MountTable("tmpfs /run/user/1000 tmpfs rw 0 0\n/dev/sdc1 /media/other vfat rw 0 0\n");
-    w.RereadMounts();
+    Reread(w);
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].buttons, MessageButtons::RetryCancel);
 }
@@ -208,6 +214,21 @@ TEST_F(WindowTest, ClicksOnTheTreeAndTheListReachTheCatalogue) {
     EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
     EXPECT_EQ(w.Catalogue().SelectedTitleSet(), w.Catalogue().Disc().TitleSets()[0].get());
     EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST_F(WindowTest, ABurstOfMountChangesIsHandledOnceItHasSettled) {
+    qputenv("ZENTAVO_DRIVES", "");  // no disc anywhere: every handled arrival would ask
+    CRipperDlg& w = Open();
+    box.answers.assign(1000, MessageAnswer::Cancel);
+    for (int i = 0; i < 1000; ++i) {
+        MountTable(i % 2 == 0 ? "/dev/sdb1 /media/stick vfat rw 0 0\n" : "");
+        w.RereadMounts();
+    }
+    MountTable("/dev/sdb1 /media/stick vfat rw 0 0\n");
+    w.RereadMounts();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.DeviceNoticesPending(); }));
+    EXPECT_EQ(box.shown.size(), 1u);  // one load for the whole burst, not five hundred
+    EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
 }
 
 TEST_F(WindowTest, TheAboutBoxOfTheWindowMenu) {
