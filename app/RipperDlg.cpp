@@ -161,17 +161,9 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     p.list->SetClickHandler([this](int row, int x) { parts_->catalogue->OnChapterClick(row, x); });
     p.timers = std::make_unique<QtTimers>([this](std::uint32_t id) { OnTimer(id); });
     // The picture keeps the disc's shape: the engine's frames have a DVD's non-square pixels.
-    auto discAspect = [this]() -> double {
-        const CTitleSet* titleSet = parts_->catalogue->SelectedTitleSet();
-        if (!titleSet && !parts_->disc->TitleSets().empty())
-            titleSet = parts_->disc->TitleSets().front().get();
-        if (!titleSet) return 0.0;
-        if (titleSet->video.aspectRatio == "16:9") return 16.0 / 9.0;
-        if (titleSet->video.aspectRatio == "4:3") return 4.0 / 3.0;
-        return 0.0;
-    };
     p.preview =
-        std::make_unique<CPreviewWnd>(this, p.services.moduleFolder, p.ownEngine.get(), discAspect);
+        std::make_unique<CPreviewWnd>(this, p.services.moduleFolder, p.ownEngine.get(),
+                                      [this] { return parts_->catalogue->DisplayAspect(); });
     p.planner = std::make_unique<CRipPlanner>(
         *p.catalogue, p.profile,
         RipServices{*p.movie, p.Box(),
@@ -193,21 +185,19 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     OnInitDialog();
 
     MountWatcher::Handlers handlers;
-    // Only a block device is a device: the table also lists the system's own mounts.
-    auto isDevice = [](const MountEntry& entry) { return entry.device.rfind("/dev/", 0) == 0; };
     // A burst of changes (a hub of several drives, a desktop mounting and remounting) is
     // handled once it has settled, by its net effect: a removal empties the catalogue, an
     // arrival loads the disc, each at most once.
     p.noticeTimer.setSingleShot(true);
     p.noticeTimer.setInterval(kNoticeSettleMs);
     connect(&p.noticeTimer, &QTimer::timeout, this, [this] { HandleDeviceNotices(); });
-    handlers.arrival = [this, isDevice](const MountEntry& entry) {
-        if (!isDevice(entry)) return;
+    handlers.arrival = [this](const MountEntry& entry) {
+        if (!IsDeviceMount(entry)) return;
         arrivalPending_ = true;
         parts_->noticeTimer.start();
     };
-    handlers.removal = [this, isDevice](const MountEntry& entry) {
-        if (!isDevice(entry)) return;
+    handlers.removal = [this](const MountEntry& entry) {
+        if (!IsDeviceMount(entry)) return;
         removalPending_ = true;
         parts_->noticeTimer.start();
     };

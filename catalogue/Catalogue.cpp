@@ -71,6 +71,15 @@ void CCatalogue::Unload() {
     FillChapterList();
 }
 
+double CCatalogue::DisplayAspect() const {
+    const CTitleSet* titleSet = selectedTitleSet_;
+    if (!titleSet && !disc_.TitleSets().empty()) titleSet = disc_.TitleSets().front().get();
+    if (!titleSet) return 0.0;
+    if (titleSet->video.aspectRatio == "16:9") return 16.0 / 9.0;
+    if (titleSet->video.aspectRatio == "4:3") return 4.0 / 3.0;
+    return 0.0;
+}
+
 void CCatalogue::ClearSelection() {
     selectedTitleSet_ = nullptr;
     selectedAngle_ = nullptr;

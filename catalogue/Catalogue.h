@@ -58,6 +58,9 @@ class CCatalogue {
     // References into the disc's title model, or null; reset before every load.
     CTitleSet* SelectedTitleSet() const { return selectedTitleSet_; }
     CAngle* SelectedAngle() const { return selectedAngle_; }
+    // Width over height of the disc's picture as the selected title set (else the first)
+    // says: 16:9 or 4:3; 0 when it says neither.
+    double DisplayAspect() const;
 
   private:
     void ClearSelection();

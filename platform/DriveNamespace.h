@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,12 @@ struct VirtualDrive {
 // Parses "D=/native/folder;E=/other". Malformed entries are skipped; a letter given twice
 // keeps its first folder. Letters A to C and Z are reserved and skipped as well.
 std::vector<VirtualDrive> ParseVirtualDrives(const std::string& setting);
+
+class DriveNamespace;
+
+// The drive letters as they stand now, asked anew where a disc or a volume may have come or gone
+// since (every engine job, every tray request, every dialog).
+using DriveNamespaceSource = std::function<std::unique_ptr<DriveNamespace>()>;
 
 class DriveNamespace final : public IDrives {
   public:

@@ -117,4 +117,8 @@ MountChange DiffMounts(const std::vector<MountEntry>& before,
     return MountChange{Missing(after, before), Missing(before, after)};
 }
 
+bool IsDeviceMount(const MountEntry& entry) {
+    return entry.device.rfind("/dev/", 0) == 0;
+}
+
 }  // namespace zentavo

@@ -19,6 +19,10 @@ struct MountEntry {
 // The lines of /proc/self/mounts (or /etc/mtab); malformed lines are skipped.
 std::vector<MountEntry> ParseMountTable(std::string_view text);
 
+// Whether a mount is a device's (a block device under /dev/): the table also lists the system's
+// own mounts (proc, tmpfs, cgroups...), whose coming and going is no device notice.
+bool IsDeviceMount(const MountEntry& entry);
+
 struct MountChange {
     std::vector<MountEntry> arrived;  // in the new reading only, in its order
     std::vector<MountEntry> removed;  // in the old reading only, in its order

@@ -22,7 +22,6 @@ std::string DefaultCdromDevice();
 
 class CdromDriveControl final : public IDriveControl {
   public:
-    using DriveNamespaceSource = std::function<std::unique_ptr<DriveNamespace>()>;
     // The letters are looked up anew for every request, so a disc mounted meanwhile is found.
     explicit CdromDriveControl(DriveNamespaceSource drives);
     CdromDriveControl();  // the machine's drive namespace

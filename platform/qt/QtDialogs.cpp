@@ -44,7 +44,7 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
 
 // The namespace of now, or one of the home folder alone when the source has none: every
 // native path still has a letter form (Z:).
-std::unique_ptr<DriveNamespace> DrivesOf(const DrivesSource& source) {
+std::unique_ptr<DriveNamespace> DrivesOf(const DriveNamespaceSource& source) {
     std::unique_ptr<DriveNamespace> drives = source ? source() : nullptr;
     if (!drives)
         drives = std::make_unique<DriveNamespace>(QDir::homePath().toStdString(),

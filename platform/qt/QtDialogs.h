@@ -27,27 +27,26 @@ class QtMessageBox final : public IMessageBox {
     QWidget* owner_;
 };
 
-using DrivesSource = std::function<std::unique_ptr<DriveNamespace>()>;
-
 class QtSaveDialog final : public ISaveDialog {
   public:
-    QtSaveDialog(QWidget* owner, DrivesSource drives) : owner_(owner), drives_(std::move(drives)) {}
+    QtSaveDialog(QWidget* owner, DriveNamespaceSource drives)
+        : owner_(owner), drives_(std::move(drives)) {}
     std::optional<std::string> GetSaveFileName(const SaveFileRequest& request) override;
 
   private:
     QWidget* owner_;
-    DrivesSource drives_;
+    DriveNamespaceSource drives_;
 };
 
 class QtFolderPicker final : public IFolderPicker {
   public:
-    QtFolderPicker(QWidget* owner, DrivesSource drives)
+    QtFolderPicker(QWidget* owner, DriveNamespaceSource drives)
         : owner_(owner), drives_(std::move(drives)) {}
     std::optional<std::string> BrowseForFolder(const std::string& title) override;
 
   private:
     QWidget* owner_;
-    DrivesSource drives_;
+    DriveNamespaceSource drives_;
 };
 
 // The save dialog's Qt filter list from the program's "label|pattern|...||" text.

@@ -43,8 +43,6 @@ QSize PictureSize(unsigned width, unsigned height);
 // Receives each picture the preview shows, on the window thread.
 using PictureSink = std::function<void(const QImage&)>;
 
-using DriveNamespaceSource = std::function<std::unique_ptr<DriveNamespace>()>;
-
 class CVLCControl final : public IMediaEngine {
   public:
     // Letter paths are read through a namespace taken anew for every job. Must be made on the

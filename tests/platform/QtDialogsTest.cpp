@@ -165,7 +165,7 @@ class QtFileDialogsTest : public testing::Test {
         std::filesystem::create_directories(disc / "VIDEO_TS");
         std::ofstream(home / "Converted" / "old.mpg") << "old";
     }
-    DrivesSource Drives() const {
+    DriveNamespaceSource Drives() const {
         return [this] {
             return std::make_unique<DriveNamespace>(home.string(), std::vector<MountedVolume>{},
                                                     ParseVirtualDrives("E=" + disc.string()));

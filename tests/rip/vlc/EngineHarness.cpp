@@ -17,13 +17,13 @@ namespace zentavo::test {
 
 namespace fs = std::filesystem;
 
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "engine_tests";
-    static char* argv[] = {name, nullptr};
-    // A widget application, so that the picture pane can be made and painted (offscreen).
-    static QApplication application(argc, argv);
+std::unique_ptr<CVLCControl> EngineOver(const std::string& home, const std::string& discFolder) {
+    EnsureApplication();
+    return std::make_unique<CVLCControl>([home, discFolder] {
+        std::vector<VirtualDrive> virtualDrives;
+        if (!discFolder.empty()) virtualDrives.push_back({'D', discFolder});
+        return std::make_unique<DriveNamespace>(home, std::vector<MountedVolume>{}, virtualDrives);
+    });
 }
 
 namespace {

@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "rip/vlc/VLCControl.h"
+#include "tests/support/QtTestApp.h"
 
 namespace zentavo::test {
-
-// The application object whose event loop the engines' events are handed to; widgets can be
-// made under it.
-void EnsureApplication();
 
 struct EngineRun {
     std::unique_ptr<CVLCControl> engine;
@@ -52,6 +49,10 @@ Probed Probe(const std::string& file, const std::string& entries, bool countFram
 Probed ProbeFrames(const std::string& file);
 // True when a stream of codec (ffprobe's name) holds at least one frame.
 bool HasFrames(const Probed& probed, const std::string& codec);
+
+// An engine over a namespace whose home (C:) is home and whose D: is discFolder, if any.
+std::unique_ptr<CVLCControl> EngineOver(const std::string& home,
+                                        const std::string& discFolder = "");
 
 // A two-second MPEG-2 program stream with MPEG audio, made once and kept in the build folder.
 std::string Clip();

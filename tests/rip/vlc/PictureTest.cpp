@@ -71,15 +71,6 @@ CEncodingProfile Mpeg2Profile() {
     return profile;
 }
 
-std::unique_ptr<CVLCControl> Engine(const std::string& home, const std::string& discFolder = "") {
-    test::EnsureApplication();
-    return std::make_unique<CVLCControl>([home, discFolder] {
-        std::vector<VirtualDrive> virtualDrives;
-        if (!discFolder.empty()) virtualDrives.push_back({'D', discFolder});
-        return std::make_unique<DriveNamespace>(home, std::vector<MountedVolume>{}, virtualDrives);
-    });
-}
-
 bool Near(QRgb a, QRgb b) {
     const auto close = [](int x, int y) { return std::abs(x - y) <= 24; };
     return close(qRed(a), qRed(b)) && close(qGreen(a), qGreen(b)) && close(qBlue(a), qBlue(b));
@@ -162,7 +153,7 @@ TEST(EnginePicture, DuplicateChainShowsTheDiscWhileWritingItsFileAndNothingAfter
     const std::string home = test::FreshFolder("picture-disc");
     Pictures pictures;
     std::vector<test::EngineRun> runs;
-    runs.push_back({Engine(home, std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc")});
+    runs.push_back({test::EngineOver(home, std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc")});
     CVLCControl& engine = *runs.back().engine;
     engine.SetPictureSink(pictures.Sink());
     engine.addTarget(DiscMrl("D:\\VIDEO_TS"),
@@ -196,7 +187,7 @@ TEST(EnginePicture, DuplicateChainShowsTheDiscWhileWritingItsFileAndNothingAfter
 TEST(EnginePicture, HandsOverOnlyTheNewestPictureAndNothingAfterStopOrDestruction) {
     const std::string home = test::FreshFolder("picture-stop");
     Pictures pictures;
-    std::unique_ptr<CVLCControl> engine = Engine(home);
+    std::unique_ptr<CVLCControl> engine = test::EngineOver(home);
     engine->SetPictureSink(pictures.Sink());
     const auto start = [&](const char* output) {
         engine->addTarget(test::Clip(), {ChainText(Mpeg2Profile(), output, ChainForm::Duplicate)},

@@ -86,16 +86,6 @@ TEST(EngineTranslation, OutputPathBecomesOneQuotedDstValueOfTheNativeFile) {
     }
 }
 
-// An engine over a namespace whose home (C:) is home and whose D: is discFolder.
-std::unique_ptr<CVLCControl> Engine(const std::string& home, const std::string& discFolder = "") {
-    test::EnsureApplication();
-    return std::make_unique<CVLCControl>([home, discFolder] {
-        std::vector<VirtualDrive> virtualDrives;
-        if (!discFolder.empty()) virtualDrives.push_back({'D', discFolder});
-        return std::make_unique<DriveNamespace>(home, std::vector<MountedVolume>{}, virtualDrives);
-    });
-}
-
 // Every file below folder, as paths relative to it.
 std::set<std::string> FilesBelow(const std::string& folder) {
     std::set<std::string> files;
@@ -116,7 +106,7 @@ TEST(VLCControl, ConvertsADiscOnAVirtualDriveInBothChainFormsWithProgressOnTheWa
     std::vector<EngineRun> runs;
     const ChainForm forms[] = {ChainForm::Standard, ChainForm::Duplicate};
     for (const ChainForm form : forms) {
-        runs.push_back({Engine(home, disc)});
+        runs.push_back({test::EngineOver(home, disc)});
         CVLCControl& engine = *runs.back().engine;
         EXPECT_LT(engine.Position(), 0.0f);
         EXPECT_LT(engine.Time(), 0);
@@ -163,7 +153,7 @@ TEST(VLCControl, WritesEveryOutputNameExactlyWhereItPointsAndNowhereElse) {
     profile.video.mux = "ps";
     std::vector<EngineRun> runs;
     for (const Case& c : cases) {
-        runs.push_back({Engine(home)});
+        runs.push_back({test::EngineOver(home)});
         runs.back().engine->addTarget(test::Clip(), {ChainText(profile, c.letterPath, c.form)},
                                       kAddTargetReplaceAndPlay, kPlaylistEnd);
     }
@@ -185,7 +175,7 @@ TEST(VLCControl, HoldsNothingAfterStopClearOrAFailedItemAndStartsAfreshAfterward
     profile.audio.audioCodec = "mpga";
     profile.video.mux = "ps";
     std::vector<EngineRun> runs;
-    runs.push_back({Engine(home)});
+    runs.push_back({test::EngineOver(home)});
     CVLCControl& engine = *runs.back().engine;
     const auto submit = [&](const std::string& mrl, const std::string& output) {
         engine.addTarget(mrl, {ChainText(profile, output, ChainForm::Standard)},
