@@ -8,11 +8,11 @@
 #include <QGuiApplication>
 #include <QUrl>
 
-#include "app/AppIcon.h"
 #include "app/RipperDlg.h"
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "ui/AppIcon.h"
 
 namespace zentavo {
 

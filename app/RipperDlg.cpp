@@ -20,7 +20,6 @@
 #include <QWindow>
 #include <cmath>
 
-#include "app/AppIcon.h"
 #include "app/PreviewWnd.h"
 #include "base/Text.h"
 #include "catalogue/Catalogue.h"
@@ -45,6 +44,9 @@
 #include "settings/CodecDefinitions.h"
 #include "settings/EncodingProfile.h"
 #include "settings/PersistedOptions.h"
+#include "ui/AboutBox.h"
+#include "ui/AppIcon.h"
+#include "ui/DialogUnits.h"
 #include "ui/MovieHost.h"
 
 namespace zentavo {
@@ -59,14 +61,6 @@ constexpr std::uint32_t kStartupTimerId = 1;
 constexpr std::uint32_t kStartupDelayMs = 5;
 constexpr int kAboutCommand = 16;
 constexpr int kNoticeSettleMs = 100;
-
-// Window templates are laid out in dialog units of an 8-point "MS Sans Serif" dialog: 6/4 px
-// across and 13/8 px down per unit.
-QRect DialogUnits(int x, int y, int width, int height) {
-    auto across = [](int units) { return static_cast<int>(std::lround(units * 6.0 / 4.0)); };
-    auto down = [](int units) { return static_cast<int>(std::lround(units * 13.0 / 8.0)); };
-    return QRect(across(x), down(y), across(width), down(height));
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* text, const QRect& at) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -468,24 +462,8 @@ QWidget* CRipperDlg::ListWidget() const {
 }
 
 std::unique_ptr<QDialog> MakeAboutBox(QWidget* owner) {
-    auto box = std::make_unique<QDialog>(owner);
-    box->setWindowTitle(QString::fromLatin1("About Zentavo"));
-    auto* icon = new QLabel(box.get());
-    icon->setPixmap(RipperIcon().pixmap(32, 32));
-    auto* text =
-        new QLabel(QString::fromLatin1("Zentavo Version 1.0\n") + kRightsNotice, box.get());
-    text->setWordWrap(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, box.get());
-    QObject::connect(buttons, &QDialogButtonBox::accepted, box.get(), &QDialog::accept);
-    auto* row = new QHBoxLayout;
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addSpacing(8);
-    row->addWidget(text, 1);
-    auto* column = new QVBoxLayout(box.get());
-    column->addLayout(row);
-    column->addWidget(buttons);
-    box->setFixedSize(DialogUnits(0, 0, 235, 55).size());
-    return box;
+    return MakeAboutBox(owner, QString::fromLatin1("About Zentavo"),
+                        QString::fromLatin1("Zentavo Version 1.0"), RipperIcon());
 }
 
 void ShowAboutBox(QWidget* owner) {

@@ -31,7 +31,6 @@ class CRipPlanner;
 class CShockwaveFlash;
 struct RipState;
 
-inline constexpr const char* kRightsNotice = "Copyright (C) 2026 the Zentavo developers.";
 inline constexpr const char* kAboutText =
     "Zentavo Version 1.0\nCopyright (C) 2026 the Zentavo developers. All rights reserved.\n"
     "Turns a DVD-Video disc into one video file.";

@@ -1,5 +1,5 @@
 // Icons painted at 16, 24, 32, 48, 64, 128 and 256 pixels, so that each size is drawn for itself.
-#include "app/AppIcon.h"
+#include "ui/AppIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
