@@ -1,0 +1,39 @@
+// Start-up: the module folder from the executable, the launcher's own single-instance lock
+// (named apart from Ripper's, so each runs once beside the other), then the front window.
+#include "launcher/LauncherApp.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "launcher/LauncherDlg.h"
+#include "platform/qt/InstanceLock.h"
+#include "platform/qt/QtDialogs.h"
+#include "ui/AppIcon.h"
+
+namespace zentavo {
+
+CLauncherApp::CLauncherApp() : productName_(kLauncherProductName) {
+    moduleFolder_ = QCoreApplication::applicationDirPath().toStdString();
+    if (moduleFolder_.empty() || moduleFolder_.back() != '/') moduleFolder_ += '/';
+    appName_ = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+}
+
+int CLauncherApp::InitInstance() {
+    InstanceLock lock(productName_);
+    if (!lock.TryLock()) {
+        QtMessageBox(nullptr).Show(kLauncherSecondCopyText, productName_, MessageButtons::Ok,
+                                   MessageIcon::Information);
+        return 0;
+    }
+    QGuiApplication::setWindowIcon(LauncherIcon());
+
+    LauncherDlgServices services;
+    services.moduleFolder = moduleFolder_;
+    services.appName = appName_;
+    CLauncherDlg window(services);
+    window.DoModal();
+    return 0;
+}
+
+}  // namespace zentavo
