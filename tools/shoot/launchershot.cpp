@@ -1,0 +1,77 @@
+// launchershot OUTDIR: renders Kelmora's front window offscreen, as a user sees it, into PNG
+// files: idle, while a started program runs, and its About box. The movie is read from beside
+// this program; nothing is started.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdio>
+
+#include "launcher/LauncherDlg.h"
+#include "platform/MessageBox.h"
+#include "ui/MovieHost.h"
+
+using namespace zentavo;
+
+namespace {
+
+struct QuietBox final : IMessageBox {
+    MessageAnswer Show(const std::string&, const std::string&, MessageButtons,
+                       MessageIcon) override {
+        return MessageAnswer::Ok;
+    }
+};
+
+void Settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+bool Save(QWidget& window, const QString& path) {
+    const bool saved = window.grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.toLocal8Bit().constData());
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseSoftwareQuick();
+    QApplication application(argc, argv);
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+
+    QuietBox box;
+    LauncherDlgServices services;
+    services.moduleFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    services.appName = "Kelmora";
+    services.messageBox = &box;
+    bool ok = true;
+    {
+        CLauncherDlg window(services);
+        window.show();
+        Settle(500);
+        ok = Save(window, out + "/launcher.png") && ok;
+        // What the worker sets once a program has started.
+        window.SetDisableMainBtn("1");
+        Settle(300);
+        ok = Save(window, out + "/launcher-running.png") && ok;
+    }
+    {
+        auto about = MakeLauncherAboutBox(nullptr);
+        about->show();
+        Settle(200);
+        ok = Save(*about, out + "/launcher-about.png") && ok;
+    }
+    return ok ? 0 : 1;
+}
