@@ -18,6 +18,15 @@ QObject* FindItem(CShockwaveFlash& movie, const char* objectName) {
     return root->findChild<QObject*>(QString::fromLatin1(objectName));
 }
 
+void Pick(CShockwaveFlash& movie, const char* indexVariable, int index) {
+    QObject* choice = FindItem(movie, indexVariable);
+    if (!choice) {
+        ADD_FAILURE() << "no drop-down " << indexVariable;
+        return;
+    }
+    choice->setProperty("currentIndex", index);
+}
+
 bool ClickItem(CShockwaveFlash& movie, const char* objectName, Qt::MouseButton button) {
     auto* item = qobject_cast<QQuickItem*>(FindItem(movie, objectName));
     if (!item || !item->isVisible()) return false;

@@ -49,6 +49,8 @@ bool ClickItem(CShockwaveFlash& movie, const char* objectName,
                Qt::MouseButton button = Qt::LeftButton);
 // The movie item of that objectName, or null.
 QObject* FindItem(CShockwaveFlash& movie, const char* objectName);
+// The user picks entry index of the settings movie's drop-down named by its index variable.
+void Pick(CShockwaveFlash& movie, const char* indexVariable, int index);
 
 class WindowTest : public ::testing::Test {
   protected:

@@ -47,11 +47,6 @@ Shown ShownBy(CShockwaveFlash& movie, const char* indexVariable) {
     if (!choice) return {-2, "missing"};
     return {choice->property("currentIndex").toInt(), choice->property("displayText").toString()};
 }
-void Pick(CShockwaveFlash& movie, const char* indexVariable, int index) {
-    QObject* choice = FindItem(movie, indexVariable);
-    ASSERT_NE(choice, nullptr) << indexVariable;
-    choice->setProperty("currentIndex", index);
-}
 
 TEST_F(SettingsDlgTest, AFirstRunShowsTheDefaultsAndTheListsInOrder) {
     Open();
