@@ -11,11 +11,26 @@
 
 namespace zentavo::test {
 
+namespace {
+
+QQuickItem* FindDrawn(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = FindDrawn(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 QObject* FindItem(CShockwaveFlash& movie, const char* objectName) {
     QQuickItem* root = movie.Widget()->rootObject();
     if (!root) return nullptr;
-    if (root->objectName() == QLatin1String(objectName)) return root;
-    return root->findChild<QObject*>(QString::fromLatin1(objectName));
+    const QString name = QString::fromLatin1(objectName);
+    if (root->objectName() == name) return root;
+    if (QObject* found = root->findChild<QObject*>(name)) return found;
+    // An open drop-down's entries lie in the window's overlay, beside the movie's own items.
+    return FindDrawn(movie.Widget()->quickWindow()->contentItem(), name);
 }
 
 void Pick(CShockwaveFlash& movie, const char* indexVariable, int index) {

@@ -138,7 +138,16 @@ TEST_F(SettingsDlgTest, PickingAContainerResetsBothCodecsAndOkHandsTheChoicesOve
         EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{0, "MP4V"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedCodec"), (Shown{0, "MP3"}));
 
-        Pick(movie, "_root.VSelectedCodec", 2);
+        // The video codec with the mouse: the drop-down opens on a click, and a click on an
+        // entry picks it and closes it.
+        ASSERT_TRUE(ClickItem(movie, "_root.VSelectedCodec"));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return FindItem(movie, "_root.VSelectedCodec#2"); },
+                                       std::chrono::seconds(10)));
+        ASSERT_TRUE(ClickItem(movie, "_root.VSelectedCodec#2"));
+        QObject* popup =
+            FindItem(movie, "_root.VSelectedCodec")->property("popup").value<QObject*>();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return !popup->property("visible").toBool(); },
+                                       std::chrono::seconds(10)));
         Pick(movie, "_root.SelectedRate", 1);
         Pick(movie, "_root.SelectedVChannel", 0);
         EXPECT_EQ(SettingsVar("_root.VSelectedCodec"), "2");
