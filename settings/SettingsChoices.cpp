@@ -31,18 +31,18 @@ std::int32_t OptionValue(std::string_view movieText) {
 
 std::string JoinTable(const ChoiceTable& table) {
     std::string joined;
-    for (std::string_view entry : table.entries) {
-        if (!joined.empty()) joined += '|';
-        joined += entry;
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        if (i > 0) joined += '|';
+        joined += table.entries[i];
     }
     return joined;
 }
 
 std::string JoinContainerNames() {
     std::string joined;
-    for (const ContainerEntry& container : ContainerTable) {
-        if (!joined.empty()) joined += '|';
-        joined += container.displayName;
+    for (std::size_t i = 0; i < ContainerTable.size(); ++i) {
+        if (i > 0) joined += '|';
+        joined += ContainerTable[i].displayName;
     }
     return joined;
 }
