@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "app/PreviewWnd.h"
+#include "app/SettingsDlg.h"
 #include "base/Text.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/DiscInfoPanel.h"
@@ -103,6 +104,7 @@ struct CRipperDlg::Parts {
     std::unique_ptr<CCatalogue> catalogue;
     std::unique_ptr<QtTimers> timers;
     std::unique_ptr<CPreviewWnd> preview;
+    std::unique_ptr<CSettingsDlg> settingsDlg;
     ThreadSleeper sleeper;
     ErrnoLastError lastError;
     std::unique_ptr<CRipPlanner> planner;
@@ -158,6 +160,9 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     p.preview =
         std::make_unique<CPreviewWnd>(this, p.services.moduleFolder, p.ownEngine.get(),
                                       [this] { return parts_->catalogue->DisplayAspect(); });
+    p.settingsDlg =
+        std::make_unique<CSettingsDlg>(this, p.services.moduleFolder, *p.services.settings, p.files,
+                                       p.drives.ToLetter(p.services.moduleFolder + "codecs.ini"));
     p.planner = std::make_unique<CRipPlanner>(
         *p.catalogue, p.profile,
         RipServices{*p.movie, p.Box(),
@@ -204,6 +209,7 @@ CRipperDlg::~CRipperDlg() {
     parts_->watcher.reset();
     parts_->planner.reset();
     parts_->preview.reset();
+    parts_->settingsDlg.reset();
     parts_->catalogue.reset();
 }
 
@@ -338,9 +344,16 @@ void CRipperDlg::BrowseCommand() {
 }
 
 void CRipperDlg::SettingsCommand() {
-    // The settings window comes with its own movie; until then the command only tells the
-    // movie that its area may be used again.
-    parts_->movie->SetVariable("_root.disableArea", "1");
+    Parts& p = *parts_;
+    if (p.settingsDlg->DoModal()) {
+        // Every job reads the main profile; mux stays, as the next job sets it anyway.
+        const CEncodingProfile& chosen = p.settingsDlg->Profile();
+        p.profile.CopyAudioPart(chosen);
+        p.profile.CopyVideoPart(chosen);
+        p.profile.CopyOptionsPart(chosen);
+    }
+    // However the window closed, the main movie may use its area again.
+    p.movie->SetVariable("_root.disableArea", "1");
 }
 
 void CRipperDlg::Drag() {
@@ -453,6 +466,12 @@ CRipPlanner& CRipperDlg::Planner() const {
 }
 CPreviewWnd& CRipperDlg::Preview() const {
     return *parts_->preview;
+}
+CSettingsDlg& CRipperDlg::SettingsWindow() const {
+    return *parts_->settingsDlg;
+}
+const CEncodingProfile& CRipperDlg::Profile() const {
+    return parts_->profile;
 }
 QWidget* CRipperDlg::TreeWidget() const {
     return parts_->tree->Widget();

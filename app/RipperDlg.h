@@ -28,7 +28,9 @@ namespace zentavo {
 class CCatalogue;
 class CPreviewWnd;
 class CRipPlanner;
+class CSettingsDlg;
 class CShockwaveFlash;
+struct CEncodingProfile;
 struct RipState;
 
 inline constexpr const char* kAboutText =
@@ -88,6 +90,9 @@ class CRipperDlg final : public QWidget {
     const RipState& Rip() const;
     CRipPlanner& Planner() const;
     CPreviewWnd& Preview() const;
+    CSettingsDlg& SettingsWindow() const;
+    // The profile every job reads.
+    const CEncodingProfile& Profile() const;
     QWidget* TreeWidget() const;
     QWidget* ListWidget() const;
     char DriveLetter() const { return driveLetter_; }

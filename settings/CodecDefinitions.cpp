@@ -115,4 +115,14 @@ std::optional<std::string> CodecAt(const std::vector<std::string>& list,
     return AsciiLower(list[index]);
 }
 
+std::int32_t ContainerFromText(std::string_view indexText) {
+    const std::int32_t container = DecimalValue(indexText);
+    return FindContainer(container) ? container : kDefaultVideoMethod;
+}
+
+std::string ChosenCodec(const std::vector<std::string>& list, const ChoiceTable& table,
+                        std::string_view indexText) {
+    return CodecAt(list, indexText).value_or(table.CodecNameFor(indexText));
+}
+
 }  // namespace zentavo

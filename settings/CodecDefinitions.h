@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "settings/ChoiceTables.h"
 
 namespace zentavo {
 
@@ -65,5 +66,15 @@ std::vector<std::string> SplitCodecList(std::string_view value);
 // nothing when the index lies outside the list or the name there is empty.
 std::optional<std::string> CodecAt(const std::vector<std::string>& list,
                                    std::string_view indexText);
+
+// The container a stored or reported index text names: its leading digits, or the first-run
+// container where they lie outside ContainerTable.
+std::int32_t ContainerFromText(std::string_view indexText);
+
+// The codec name an index text chooses: the entry of the container's list, lower-cased, or,
+// where the list has no such entry, the built-in table's. The start-up load and the settings
+// window's OK read an index this one way, so what OK gives is what the next start loads.
+std::string ChosenCodec(const std::vector<std::string>& list, const ChoiceTable& table,
+                        std::string_view indexText);
 
 }  // namespace zentavo

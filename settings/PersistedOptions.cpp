@@ -44,8 +44,7 @@ void CPersistedOptions::LoadPersistedProfile(CEncodingProfile& profile,
 
     // The container comes first: the codec indexes are positions in its codec lists.
     auto& video = profile.video;
-    video.videoMethod = DecimalValue(Read(keys::VideoMethod));
-    if (FindContainer(video.videoMethod) == nullptr) video.videoMethod = kDefaultVideoMethod;
+    video.videoMethod = ContainerFromText(Read(keys::VideoMethod));
     const ContainerCodecs lists = codecs.ReadContainer(video.videoMethod);
 
     auto& audio = profile.audio;
@@ -53,14 +52,12 @@ void CPersistedOptions::LoadPersistedProfile(CEncodingProfile& profile,
     audio.channels = ChannelTable.IntegerFor(Read(keys::AudioChannel));
     audio.sampleRate = SampleRateTable.IntegerFor(Read(keys::AudioRate));
     const std::string audioIndex = Read(keys::AudioCodec);
-    audio.audioCodec =
-        CodecAt(lists.audioCodecs, audioIndex).value_or(AudioCodecTable.CodecNameFor(audioIndex));
+    audio.audioCodec = ChosenCodec(lists.audioCodecs, AudioCodecTable, audioIndex);
 
     video.videoBitrate = VideoBitrateTable.IntegerFor(Read(keys::VideoBitrate));
     video.scale = ScaleTable.DecimalFor(Read(keys::VideoScale));
     const std::string videoIndex = Read(keys::VideoCodec);
-    video.videoCodec =
-        CodecAt(lists.videoCodecs, videoIndex).value_or(VideoCodecTable.CodecNameFor(videoIndex));
+    video.videoCodec = ChosenCodec(lists.videoCodecs, VideoCodecTable, videoIndex);
 }
 
 void CPersistedOptions::SaveSettings(IMovieVariables& movie) {

@@ -10,11 +10,13 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/RipperDlg.h"
+#include "app/SettingsDlg.h"
 #include "platform/FolderPicker.h"
 #include "tests/support/FakeDriveControl.h"
 #include "tests/support/FakeMediaEngine.h"
@@ -41,13 +43,22 @@ class FakeFolderPicker final : public IFolderPicker {
     std::vector<std::string> titles;
 };
 
+// Clicks the movie item of that objectName (a button's is its command) in the middle, as the
+// mouse does; false when the movie has no such item.
+bool ClickItem(CShockwaveFlash& movie, const char* objectName,
+               Qt::MouseButton button = Qt::LeftButton);
+// The movie item of that objectName, or null.
+QObject* FindItem(CShockwaveFlash& movie, const char* objectName);
+// The user picks entry index of the settings movie's drop-down named by its index variable.
+void Pick(CShockwaveFlash& movie, const char* indexVariable, int index);
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         EnsureApplication();
         qputenv("HOME", QByteArray::fromStdString(home.String()));
         namespace fs = std::filesystem;
-        for (const char* file : {"codecs.ini", "zentavo.swf", "smallwin.swf"})
+        for (const char* file : {"codecs.ini", "zentavo.swf", "settings.swf", "smallwin.swf"})
             fs::copy_file(fs::path(ZENTAVO_BIN_DIR) / file, module.Path() / file);
         MountTable("");
         qputenv("ZENTAVO_DRIVES",
@@ -61,7 +72,7 @@ class WindowTest : public ::testing::Test {
         s.moduleFolder = module.String() + "/";
         s.appName = "Ripper";
         s.openHelp = [this] { ++helpOpened; };
-        s.settings = &settings;
+        s.settings = store;
         s.messageBox = &box;
         s.saveDialog = &saveDialog;
         s.folderPicker = &picker;
@@ -81,10 +92,14 @@ class WindowTest : public ::testing::Test {
     }
     std::string Var(const std::string& name) { return window->Movie().GetVariable(name); }
     bool WaitForDisc();
+    // The settings command as the main movie raises it: act runs inside the modal settings
+    // window once its movie has loaded and been pushed, and closes it as a user would.
+    void InSettingsWindow(const std::function<void(CSettingsDlg&)>& act);
 
     TempFolder home{"zentavo-home"};
     TempFolder module{"zentavo-module"};
     FakeSettingsStore settings;
+    ISettingsStore* store = &settings;  // the window's store; a test may give the real one
     FakeMessageBox box;
     FakeSaveDialog saveDialog;
     FakeFolderPicker picker;

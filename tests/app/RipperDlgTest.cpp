@@ -23,10 +23,6 @@ void Reread(CRipperDlg& w) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return !w.DeviceNoticesPending(); }));
 }
 
-bool WindowTest::WaitForDisc() {
-    return ProcessEventsUntil([this] { return window->Catalogue().SelectedAngle() != nullptr; });
-}
-
 namespace {
 
 using Op = FakeMediaEngine::Operation;
@@ -68,7 +64,7 @@ TEST_F(WindowTest, CommandsOfTheMovieWhateverTheirCase) {
     w.OnFSCommand("ID_FS_Help", "");
     EXPECT_EQ(helpOpened, 1);
 
-    w.OnFSCommand("ID_FS_setting", "");
+    InSettingsWindow([](CSettingsDlg& settings) { settings.OnFSCommand("ID_FS_Cancel", ""); });
     EXPECT_EQ(Var("_root.disableArea"), "1");
 
     // Browse: a cancelled picker still sends the unchanged folder; a choice replaces it.

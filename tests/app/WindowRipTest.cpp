@@ -56,5 +56,38 @@ TEST_F(WindowRipTest, WithThePreviewOnThePictureReachesThePreviewWindow) {
     EXPECT_FALSE(window->Preview().Window()->isVisible());  // hidden once the rip has ended
 }
 
+// The choices a user makes in the settings window make the file: AVI with its third video codec,
+// a sample rate and one channel, then Start in the main movie.
+TEST_F(WindowTest, ARipAfterOkUsesTheContainerAndCodecsChosenInTheSettingsWindow) {
+    qputenv("ZENTAVO_DRIVES", "D=" ZENTAVO_RIP_DISC);
+    CRipperDlg& w = Open(nullptr, false);
+    ASSERT_TRUE(WaitForDisc());
+    InSettingsWindow([](CSettingsDlg& settings) {
+        CShockwaveFlash& movie = settings.Movie();
+        Pick(movie, "_root.SelectedVMethod", 6);  // AVI
+        Pick(movie, "_root.VSelectedCodec", 2);   // its DIV3
+        Pick(movie, "_root.SelectedRate", 1);     // 44100 Hz
+        Pick(movie, "_root.SelectedChannel", 0);  // one channel
+        EXPECT_TRUE(ClickItem(movie, "ID_FS_Ok"));
+    });
+    ASSERT_TRUE(ClickItem(w.Movie(), "ID_FS_Start"));
+    ASSERT_TRUE(w.Rip().ripActive);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.Rip().ripActive; }, std::chrono::minutes(5)));
+    EXPECT_TRUE(box.shown.empty()) << box.shown.front().text;
+
+    const Probed probed =
+        Probe((home.Path() / "Converted Videos" / "MOVIE.avi").string(),
+              "format=format_name:stream=codec_type,codec_name,channels,sample_rate");
+    EXPECT_EQ(probed.format.count("format_name") ? probed.format.at("format_name") : "", "avi");
+    const Probed::Entries* video = probed.Stream("video");
+    const Probed::Entries* audio = probed.Stream("audio");
+    ASSERT_NE(video, nullptr);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(video->at("codec_name"), "msmpeg4v3");
+    EXPECT_EQ(audio->at("codec_name"), "mp3");
+    EXPECT_EQ(audio->at("sample_rate"), "44100");
+    EXPECT_EQ(audio->at("channels"), "1");
+}
+
 }  // namespace
 }  // namespace zentavo::test

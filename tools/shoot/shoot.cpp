@@ -1,6 +1,7 @@
-// shoot OUTDIR [SAMPLE_DISC_FOLDER]: renders Ripper's main window offscreen, as a user sees it,
-// into PNG files: without a disc, with the sample disc loaded, and during a rip (a stand-in
-// engine reports 45 %). The movies and codecs.ini are read from beside this program.
+// shoot OUTDIR [SAMPLE_DISC_FOLDER]: renders Ripper's windows offscreen, as a user sees them,
+// into PNG files: the main window without a disc, with the sample disc loaded and during a rip
+// (a stand-in engine reports 45 %), the settings window, the preview window and the About box.
+// The movies and codecs.ini are read from beside this program.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QQuickWidget>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -17,6 +19,7 @@
 #include "app/PreviewWnd.h"
 #include "app/RipperApp.h"
 #include "app/RipperDlg.h"
+#include "app/SettingsDlg.h"
 #include "catalogue/Catalogue.h"
 #include "platform/DriveControl.h"
 #include "platform/FolderPicker.h"
@@ -124,6 +127,14 @@ int main(int argc, char** argv) {
         window.show();
         Settle(600);
         ok = Save(window, out + "/main-empty.png") && ok;
+        // The settings window as the Settings tile opens it, once it has shown the choices.
+        CSettingsDlg& settings = window.SettingsWindow();
+        QTimer::singleShot(1, &settings, [&] {
+            Settle(500);
+            ok = Save(settings, out + "/settings.png") && ok;
+            settings.OnFSCommand("ID_FS_Cancel", "");
+        });
+        window.OnFSCommand("ID_FS_setting", "");
     }
     if (argc == 3) {
         qputenv("ZENTAVO_DRIVES", QByteArray("D=") + argv[2]);

@@ -1,0 +1,112 @@
+// The settings window's glue: the movie over the whole window, the push timer, and the movie's
+// commands handed to the settings logic, whose outcome closes or moves the window.
+#include "app/SettingsDlg.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickWidget>
+#include <QWindow>
+
+#include "platform/qt/QtTimers.h"
+#include "settings/SettingsChoices.h"
+#include "ui/DialogUnits.h"
+#include "ui/MovieHost.h"
+
+namespace zentavo {
+
+CSettingsDlg::CSettingsDlg(QWidget* owner, std::string moduleFolder, ISettingsStore& store,
+                           IFileSystem& files, std::string codecsIniPath)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), moduleFolder_(std::move(moduleFolder)) {
+    setModal(true);
+    setWindowTitle(QStringLiteral("Settings"));
+    const QRect area = DialogUnits(0, 0, 239, 256);
+    setFixedSize(area.size());
+    movie_ = std::make_unique<CShockwaveFlash>(this);
+    movie_->Widget()->setGeometry(area);
+    timers_ = std::make_unique<QtTimers>([this](std::uint32_t id) { choices_->OnTimer(id); });
+    choices_ = std::make_unique<CSettingsChoices>(*movie_, store, *timers_, files,
+                                                  std::move(codecsIniPath));
+    movie_->SetCommandHandler([this](const std::string& command, const std::string& args) {
+        OnFSCommand(command, args);
+    });
+    // The menu key is left to the movie here; only the main window and the launcher keep it.
+    InstallInputFilter(this, movie_->Widget(), false);
+}
+
+CSettingsDlg::~CSettingsDlg() {
+    // The logic lets go of the movie and the timers before they go.
+    choices_.reset();
+    timers_.reset();
+    movie_.reset();
+}
+
+bool CSettingsDlg::DoModal() {
+    if (QWidget* owner = parentWidget()) {
+        move(owner->geometry().center() - rect().center());
+    }
+    movie_->SetMovie(moduleFolder_ + "settings.swf");
+    choices_->Opened();
+    return exec() == QDialog::Accepted;
+}
+
+void CSettingsDlg::OnFSCommand(const std::string& command, const std::string&) {
+    switch (choices_->OnFSCommand(command)) {
+        case SettingsOutcome::Accepted:
+            accept();
+            break;
+        case SettingsOutcome::Cancelled:
+            reject();
+            break;
+        case SettingsOutcome::Drag:
+            Drag();
+            break;
+        case SettingsOutcome::Stay:
+            break;
+    }
+}
+
+const CEncodingProfile& CSettingsDlg::Profile() const {
+    return choices_->Profile();
+}
+
+CShockwaveFlash& CSettingsDlg::Movie() const {
+    return *movie_;
+}
+
+const CSettingsChoices& CSettingsDlg::Choices() const {
+    return *choices_;
+}
+
+void CSettingsDlg::Drag() {
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    // No window manager to move us: follow the mouse until its button is released.
+    dragOrigin_ = QCursor::pos();
+    windowOrigin_ = pos();
+    grabMouse();
+}
+
+void CSettingsDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (dragOrigin_) move(windowOrigin_ + (QCursor::pos() - *dragOrigin_));
+    QDialog::mouseMoveEvent(event);
+}
+
+void CSettingsDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragOrigin_) {
+        dragOrigin_.reset();
+        releaseMouse();
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CSettingsDlg::keyPressEvent(QKeyEvent* event) {
+    // Esc and Enter never close the window, not even through the dialog's own defaults.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace zentavo
