@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/PreviewWnd.h"
 #include "app/SettingsDlg.h"
@@ -40,6 +41,7 @@
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtTimers.h"
 #include "platform/qt/QtVolumes.h"
+#include "platform/qt/VirtualDriveWatcher.h"
 #include "rip/RipPlanner.h"
 #include "rip/vlc/VLCControl.h"
 #include "settings/CodecDefinitions.h"
@@ -109,6 +111,7 @@ struct CRipperDlg::Parts {
     ErrnoLastError lastError;
     std::unique_ptr<CRipPlanner> planner;
     std::unique_ptr<MountWatcher> watcher;
+    std::unique_ptr<VirtualDriveWatcher> folderWatcher;
     QTimer noticeTimer;
 
     IMessageBox& Box() { return services.messageBox ? *services.messageBox : *ownBox; }
@@ -190,23 +193,35 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     p.noticeTimer.setSingleShot(true);
     p.noticeTimer.setInterval(kNoticeSettleMs);
     connect(&p.noticeTimer, &QTimer::timeout, this, [this] { HandleDeviceNotices(); });
-    handlers.arrival = [this](const MountEntry& entry) {
-        if (!IsDeviceMount(entry)) return;
+    const auto arrived = [this] {
         arrivalPending_ = true;
         parts_->noticeTimer.start();
     };
-    handlers.removal = [this](const MountEntry& entry) {
-        if (!IsDeviceMount(entry)) return;
+    const auto removed = [this] {
         removalPending_ = true;
         parts_->noticeTimer.start();
     };
+    handlers.arrival = [arrived](const MountEntry& entry) {
+        if (IsDeviceMount(entry)) arrived();
+    };
+    handlers.removal = [removed](const MountEntry& entry) {
+        if (IsDeviceMount(entry)) removed();
+    };
     p.watcher = std::make_unique<MountWatcher>(std::move(handlers), p.services.mountTable);
+    // A virtual drive's folder that goes (renamed, deleted) is its disc taken out, and one
+    // that comes back is a disc put in: the same notices as a mount's.
+    const char* virtualDrives = std::getenv("ZENTAVO_DRIVES");
+    p.folderWatcher = std::make_unique<VirtualDriveWatcher>(
+        VirtualDriveWatcher::Handlers{[arrived](char) { arrived(); },
+                                      [removed](char) { removed(); }},
+        ParseVirtualDrives(virtualDrives ? virtualDrives : ""));
 }
 
 CRipperDlg::~CRipperDlg() {
     ShutdownActivity();
     // The catalogue lets go of the views before they go.
     parts_->watcher.reset();
+    parts_->folderWatcher.reset();
     parts_->planner.reset();
     parts_->preview.reset();
     parts_->settingsDlg.reset();
@@ -283,6 +298,7 @@ void CRipperDlg::OnDeviceRemoval() {
 
 void CRipperDlg::RereadMounts() {
     parts_->watcher->Reread();
+    parts_->folderWatcher->Recheck();
 }
 
 void CRipperDlg::RefreshDrives() {

@@ -76,7 +76,8 @@ class CRipperDlg final : public QWidget {
     // Mount table notices.
     void OnDeviceArrival();
     void OnDeviceRemoval();
-    // Reads the mount table now, as its change notice does (tests write a table of their own).
+    // Reads the mount table and looks at the virtual drives' folders now, as their change
+    // notices do (tests write a table of their own).
     void RereadMounts();
     // Notices are handled once their burst has settled; true while some wait.
     bool DeviceNoticesPending() const;

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include "platform/linux/UDisksEject.h"
 #include "platform/qt/QtVolumes.h"
 
 namespace zentavo {
@@ -76,7 +77,8 @@ std::string DefaultCdromDevice() {
     return ::access("/dev/cdrom", F_OK) == 0 ? "/dev/cdrom" : "/dev/sr0";
 }
 
-CdromDriveControl::CdromDriveControl(DriveNamespaceSource drives) : drives_(std::move(drives)) {}
+CdromDriveControl::CdromDriveControl(DriveNamespaceSource drives, std::string udisksBus)
+    : drives_(std::move(drives)), udisksBus_(std::move(udisksBus)) {}
 
 CdromDriveControl::CdromDriveControl()
     : CdromDriveControl([] { return MachineDriveNamespace(); }) {}
@@ -95,6 +97,10 @@ bool CdromDriveControl::LockMedia(char letter, bool prevent) {
 int CdromDriveControl::MoveTray(char letter, bool open) {
     const auto device = CdromDeviceOf(*drives_(), letter, DefaultCdromDevice());
     if (!device) return ENODEV;
+    // The kernel refuses to open the tray of a mounted disc (EBUSY), and a disc the desktop
+    // mounted for the user may only be unmounted by the desktop's disk service: that is asked
+    // first, the ioctl is what is left where there is no such service.
+    if (open && UDisksEject(udisksBus_).Eject(*device)) return 0;
     const CdromDevice cdrom(*device);
     if (const int error = cdrom.CheckCan(open ? CDC_OPEN_TRAY : CDC_CLOSE_TRAY)) return error;
     return cdrom.Send(open ? CDROMEJECT : CDROMCLOSETRAY, 0);

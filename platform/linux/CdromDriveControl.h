@@ -1,4 +1,5 @@
-// Tray lock and tray movement on Linux: the CD-ROM ioctls on the block device behind a letter.
+// Tray lock and tray movement on Linux: the CD-ROM ioctls on the block device behind a letter;
+// a tray is opened through the desktop's disk service first, which can unmount the disc.
 #pragma once
 
 #include <functional>
@@ -23,7 +24,8 @@ std::string DefaultCdromDevice();
 class CdromDriveControl final : public IDriveControl {
   public:
     // The letters are looked up anew for every request, so a disc mounted meanwhile is found.
-    explicit CdromDriveControl(DriveNamespaceSource drives);
+    // udisksBus: the D-Bus where the disk service is asked to eject; empty for the system bus.
+    explicit CdromDriveControl(DriveNamespaceSource drives, std::string udisksBus = "");
     CdromDriveControl();  // the machine's drive namespace
 
     bool LockMedia(char letter, bool prevent) override;
@@ -31,6 +33,7 @@ class CdromDriveControl final : public IDriveControl {
 
   private:
     DriveNamespaceSource drives_;
+    std::string udisksBus_;
 };
 
 }  // namespace zentavo

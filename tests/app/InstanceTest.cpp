@@ -1,5 +1,6 @@
 // One Ripper per user, with real processes: a second copy is refused with the program's text,
-// and the lock of a copy that was killed is taken over by the next one.
+// and the lock of a copy that was killed is taken over by the next one, also when many copies
+// start at the same moment.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "app/RipperApp.h"
 #include "tests/app/AppHarness.h"
@@ -23,6 +26,7 @@ class InstanceTest : public ::testing::Test {
             p->kill();
             p->waitForFinished(10000);
         }
+        KillCrowd();
     }
 
     void Start(QProcess& process) {
@@ -32,7 +36,8 @@ class InstanceTest : public ::testing::Test {
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.String()));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.String()));
         env.insert("ZENTAVO_DRIVES", "");
-        env.insert("QT_LOGGING_RULES", "zentavo.messages.info=true");
+        // What each copy told the user, and when its window showed its first frame.
+        env.insert("QT_LOGGING_RULES", "zentavo.messages.info=true;zentavo.startup.info=true");
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(QStringLiteral(ZENTAVO_BIN_DIR "/Ripper"), {});
@@ -48,9 +53,41 @@ class InstanceTest : public ::testing::Test {
         return ProcessEventsUntil(done, std::chrono::seconds(60));
     }
 
+    // A copy of the crowd started together, and what it has written to standard error.
+    struct Copy {
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QByteArray said;
+        bool Refused() const { return said.contains(kSecondCopyText); }
+        bool ShowsWindow() const { return said.contains("first frame"); }
+    };
+    // Starts count copies at once and waits until each has either shown its window or refused
+    // to run (a refused copy waits on its message box until it is killed).
+    void StartCrowd(int count) {
+        crowd.resize(count);
+        for (Copy& copy : crowd) Start(*copy.process);
+        const bool settled = WaitFor([&] {
+            bool all = true;
+            for (Copy& copy : crowd) {
+                copy.said += copy.process->readAllStandardError();
+                all = all && (copy.Refused() || copy.ShowsWindow() ||
+                              copy.process->state() == QProcess::NotRunning);
+            }
+            return all;
+        });
+        ASSERT_TRUE(settled);
+    }
+    void KillCrowd() {
+        for (Copy& copy : crowd) {
+            copy.process->kill();
+            copy.process->waitForFinished(10000);
+        }
+        crowd.clear();
+    }
+
     TempFolder home{"zentavo-home"};
     TempFolder runtime{"zentavo-runtime"};
     QProcess first, second, third;
+    std::vector<Copy> crowd;
 };
 
 TEST_F(InstanceTest, ASecondCopyIsRefusedAndADeadCopysLockIsTakenOver) {
@@ -73,6 +110,41 @@ TEST_F(InstanceTest, ASecondCopyIsRefusedAndADeadCopysLockIsTakenOver) {
     // A copy killed without a chance to clean up leaves its lock; the next one takes it over.
     first.kill();
     first.waitForFinished(10000);
+    Start(third);
+    EXPECT_TRUE(WaitFor([&] { return LockOwner() == third.processId(); }));
+    EXPECT_EQ(third.state(), QProcess::Running);
+}
+
+TEST_F(InstanceTest, OfManyCopiesStartedAtOnceExactlyOneRunsAlsoAfterTheRunningOneIsKilled) {
+    // The first crowd finds no lock; the second finds the one a killed copy left behind, and
+    // all of its copies try to take that over at the same moment.
+    for (const char* round : {"no lock yet", "a dead copy's lock"}) {
+        SCOPED_TRACE(round);
+        StartCrowd(20);
+        int windows = 0, refused = 0;
+        const Copy* running = nullptr;
+        for (const Copy& copy : crowd) {
+            EXPECT_FALSE(copy.Refused() && copy.ShowsWindow()) << copy.said.toStdString();
+            if (copy.ShowsWindow()) {
+                ++windows;
+                running = &copy;
+            }
+            if (copy.Refused()) {
+                ++refused;
+                EXPECT_TRUE(copy.said.contains(QByteArray(kProductName) + " : " + kSecondCopyText));
+            }
+        }
+        EXPECT_EQ(windows, 1);
+        EXPECT_EQ(refused, 19);
+        ASSERT_NE(running, nullptr);
+        EXPECT_EQ(running->process->state(), QProcess::Running);
+        EXPECT_EQ(LockOwner(), running->process->processId());
+
+        // kill -9: the lock file stays behind with the dead copy's pid in it.
+        running->process->kill();
+        running->process->waitForFinished(10000);
+        KillCrowd();
+    }
     Start(third);
     EXPECT_TRUE(WaitFor([&] { return LockOwner() == third.processId(); }));
     EXPECT_EQ(third.state(), QProcess::Running);
