@@ -2,6 +2,7 @@
 // Ripper's window, with the terminal front end where the window has its movie and boxes.
 #include "cli/HeadlessRip.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <chrono>
 #include <filesystem>
@@ -132,6 +133,7 @@ CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& se
     terminal.errorIsTerminal = services.errorIsTerminal;
     terminal.overwrite = options.overwrite;
     terminal.clock = services.clock ? services.clock : SteadySeconds;
+    terminal.interrupted = services.interrupted;
     p.terminal = std::make_unique<CTerminalFrontEnd>(*services.in, *services.err, *p.drives,
                                                      *p.outputFiles, terminal);
     p.shown = std::make_unique<MemoryCatalogue>(*p.files, *p.drives, *p.terminal, services.appName);
@@ -237,6 +239,8 @@ int CHeadlessRip::Run() {
         if (Running()) loop.exec();
         parts_->loop = nullptr;
     }
+    // A Ctrl-C under a question that ended the rip is still waiting to be told.
+    QCoreApplication::processEvents();
     return Finish();
 }
 

@@ -33,7 +33,8 @@ struct HeadlessServices {
     std::ostream* err = nullptr;         // required: progress, messages, questions
     bool inputIsTerminal = false;
     bool errorIsTerminal = false;
-    std::function<double()> clock;  // seconds on a steady clock; null: the system's
+    std::function<double()> clock;      // seconds on a steady clock; null: the system's
+    std::function<bool()> interrupted;  // true once Ctrl-C was pressed; null: never
     IMediaEngine* engine = nullptr;
     IDriveControl* driveControl = nullptr;
     IPower* power = nullptr;

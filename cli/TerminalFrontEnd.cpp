@@ -225,6 +225,7 @@ MessageAnswer CTerminalFrontEnd::Show(const std::string& text, const std::string
 }
 
 std::optional<std::string> CTerminalFrontEnd::ReadLine(const std::string& prompt) {
+    if (Interrupted()) return std::nullopt;
     err_ << prompt << std::flush;
     std::string line;
     if (!std::getline(in_, line)) {
@@ -254,7 +255,8 @@ std::optional<std::string> CTerminalFrontEnd::AskForPath(
     const std::string prompt = "Save as [" + (freeName ? Native(*freeName) : "") + "]: ";
     for (;;) {
         const std::optional<std::string> line = ReadLine(prompt);
-        if (!line || line->empty()) return freeName;  // nothing: the cancel of a save dialog
+        if (!line && Interrupted()) return std::nullopt;
+        if (!line || line->empty()) return freeName;
         std::error_code error;
         fs::path typed = fs::absolute(fs::path(*line), error).lexically_normal();
         if (error || typed.filename().empty()) {

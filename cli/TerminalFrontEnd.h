@@ -45,6 +45,9 @@ struct TerminalSettings {
     bool errorIsTerminal = false;  // the progress bar is redrawn in place
     OverwriteAnswer overwrite = OverwriteAnswer::Ask;
     std::function<double()> clock;  // seconds on a steady clock
+    // True once the user pressed Ctrl-C: nothing more is asked, every question takes its
+    // default and the save dialog is cancelled.
+    std::function<bool()> interrupted;
 };
 
 class CTerminalFrontEnd final : public IMovieVariables,
@@ -72,6 +75,7 @@ class CTerminalFrontEnd final : public IMovieVariables,
     std::string Native(const std::string& letterPath) const;
 
   private:
+    bool Interrupted() const { return settings_.interrupted && settings_.interrupted(); }
     void ShowProgress(int percent);
     void EndProgressLine();
     // One line from standard input; nothing at its end or when the read was interrupted.

@@ -22,8 +22,10 @@ namespace {
 // Ctrl-C and SIGTERM reach the event loop through a pipe: the rip is stopped on the window
 // thread's equivalent, never inside the signal handler.
 int interruptPipe[2] = {-1, -1};
+volatile sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) {
+    interrupted = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(interruptPipe[1], &byte, 1);
 }
@@ -79,9 +81,10 @@ int main(int argc, char** argv) {
     services.err = &std::cerr;
     services.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
     services.errorIsTerminal = ::isatty(STDERR_FILENO) == 1;
+    services.interrupted = [] { return interrupted != 0; };
+    CatchInterrupts();
     zentavo::CHeadlessRip rip(*parsed.options, services);
 
-    CatchInterrupts();
     std::unique_ptr<QSocketNotifier> notifier;
     if (interruptPipe[0] >= 0) {
         notifier = std::make_unique<QSocketNotifier>(interruptPipe[0], QSocketNotifier::Read);

@@ -56,6 +56,7 @@ class FrontEndTest : public ::testing::Test {
         settings.errorIsTerminal = errorIsTerminal;
         settings.overwrite = overwrite;
         settings.clock = [this] { return now; };
+        settings.interrupted = [this] { return interrupted; };
         front = std::make_unique<CTerminalFrontEnd>(in, err, drives, files, settings);
         return *front;
     }
@@ -77,6 +78,7 @@ class FrontEndTest : public ::testing::Test {
     std::istringstream in;
     std::ostringstream err;
     double now = 100;
+    bool interrupted = false;
     std::unique_ptr<CTerminalFrontEnd> front;
 };
 
@@ -207,6 +209,19 @@ TEST_F(FrontEndTest, OnATerminalTheSaveDialogTakesATypedPathOrTheFreeName) {
     }
     EXPECT_NE(err.str().find("There is no folder " + (home.Path() / "Nowhere").string()),
               std::string::npos);
+}
+
+TEST_F(FrontEndTest, AfterCtrlCNothingMoreIsAskedAndTheSaveDialogIsCancelled) {
+    Make(true, false);
+    interrupted = true;
+    in.str("y\nretry\n/tmp/x.mpg\n");
+    EXPECT_EQ(front->Show("Overwrite?", "File Already Exist", MessageButtons::YesNo,
+                          MessageIcon::Question),
+              MessageAnswer::No);
+    EXPECT_EQ(front->Show("Again?", "zentavo-rip", MessageButtons::RetryCancel, MessageIcon::Stop),
+              MessageAnswer::Cancel);
+    EXPECT_EQ(front->GetSaveFileName(NewNameRequest()), std::nullopt);
+    EXPECT_EQ(in.tellg(), 0);  // nothing was read
 }
 
 TEST_F(FrontEndTest, OpeningTheOutputFolderSaysWhereItIs) {
