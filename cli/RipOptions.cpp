@@ -90,29 +90,29 @@ ParsedOptions ParseRipOptions(const std::vector<std::string>& args) {
 std::string UsageText(std::string_view program) {
     std::string containers;
     for (std::size_t i = 0; i < ContainerTable.size(); ++i) {
-        if (i != 0) containers += ", ";
+        containers += (i == 0 ? "" : i % 4 == 0 ? ",\n                      " : ", ");
         containers += std::to_string(i) + " " + std::string(ContainerTable[i].displayName);
     }
     const std::string p(program);
     return "usage: " + p +
-           " [--drive D|--folder PATH] [--container NAME|INDEX] [--output FOLDER]\n"
+           " [--drive D|--folder PATH] [--container NAME|INDEX]\n"
            "       " +
            std::string(p.size(), ' ') +
-           " [--answer-overwrite yes|no]\n"
+           " [--output FOLDER] [--answer-overwrite yes|no]\n"
            "Converts a DVD-Video disc into one video file with Ripper's stored settings.\n"
-           "  --drive D           the drive letter of the disc (default: the first drive from "
-           "D: that holds one)\n"
+           "  --drive D           the disc's drive letter (default: the first from D: on\n"
+           "                      that holds a DVD-Video disc)\n"
            "  --folder PATH       a folder holding VIDEO_TS, or VIDEO_TS itself\n"
-           "  --container C       for this run only, by name or index: " +
+           "  --container C       for this run only, by name or index, with its first\n"
+           "                      video and audio codecs in codecs.ini:\n"
+           "                      " +
            containers +
-           ";\n"
-           "                      its first video and audio codecs in codecs.ini are used\n"
+           "\n"
            "  --output FOLDER     where the file goes (default: ~/Converted Videos)\n"
-           "  --answer-overwrite  the answer when the file exists (without it: asked on a "
-           "terminal,\n"
-           "                      else no, and the file is written under a free name)\n"
-           "Exit status: 0 converted, 1 failed or given up, 2 usage, 3 no disc, 4 another copy "
-           "runs,\n"
+           "  --answer-overwrite  the answer when the file exists (without it: asked on\n"
+           "                      a terminal, else no: a free name is taken)\n"
+           "The converted file's path is written to standard output. Exit status: 0\n"
+           "converted, 1 failed or given up, 2 usage, 3 no disc, 4 another copy runs,\n"
            "130 interrupted.\n";
 }
 
