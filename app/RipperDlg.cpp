@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include "app/PreviewWnd.h"
+#include "app/RipperSetup.h"
 #include "app/SettingsDlg.h"
 #include "base/Text.h"
 #include "catalogue/Catalogue.h"
@@ -237,16 +238,13 @@ void CRipperDlg::OnInitDialog() {
 
     p.movie->SetMovie(p.services.moduleFolder + "zentavo.swf");
     RipState& rip = p.planner->State();
-    rip.outputFolder = kDefaultOutputFolder;
-    p.outputFiles.CreateFolder(rip.outputFolder);  // an existing folder or a failure is ignored
+    StartWithDefaultOutputFolder(rip, p.outputFiles);
     p.movie->SetVariable("_root.outputDir", rip.outputFolder);
     p.movie->SetVariable("_root.movieClip", "1");
     p.movie->SetVariable("_root.Entire", "0");
     p.movie->SetVariable("_root.aboutText", kAboutText);
 
-    const std::string codecsIni = p.drives.ToLetter(p.services.moduleFolder + "codecs.ini");
-    CPersistedOptions(*p.services.settings)
-        .LoadPersistedProfile(p.profile, CCodecDefinitions::Load(p.files, codecsIni));
+    LoadStartupProfile(p.profile, *p.services.settings, p.files, p.drives, p.services.moduleFolder);
     p.movie->SetVariable("_root.preiview", "false");
     p.panel->ClearDiscInfo();
 }

@@ -31,6 +31,7 @@ CRipPlanner::CRipPlanner(CCatalogue& catalogue, CEncodingProfile& profile,
 void CRipPlanner::StartRip(char driveLetter) {
     if (state_.ripActive) return;
     const HandlerScope scope(*this);
+    lastOutcome_ = RipOutcome::None;
     state_.ripActive = true;
     state_.jobCount = kOnlyJob;
     while (!disc_.FindDvdDrive(driveLetter)) {

@@ -79,6 +79,9 @@ class CRipPlanner {
         if (timerId == kProgressTimerId) PollProgress();
     }
 
+    // How the last rip ended; None again from each Start command on.
+    RipOutcome LastOutcome() const { return lastOutcome_; }
+
     RipState& State() { return state_; }
     const RipState& State() const { return state_; }
 
@@ -122,6 +125,7 @@ class CRipPlanner {
     RipServices io_;
     std::string appName_;
     RipState state_;
+    RipOutcome lastOutcome_ = RipOutcome::None;
     // The output path of the current job came from the save dialog, so a repeated attempt
     // keeps it and its extension's codecs.
     bool targetChosen_ = false;

@@ -90,6 +90,7 @@ void CRipPlanner::StopRip() {
         ++state_.convertedCount;
         io_.movie.SetVariable(vars::kProgressBar, "100");
         io_.movie.SetVariable(vars::kProgressText, texts::kStopped);
+        lastOutcome_ = RipOutcome::Stopped;
         RunAfterRipActions();
     }
     ResetRip();
@@ -102,6 +103,8 @@ void CRipPlanner::FinishRip() {
     if (state_.Phase() == RipPhase::Running || state_.Phase() == RipPhase::Complete) {
         io_.movie.SetVariable(vars::kProgressBar, "100");
         io_.movie.SetVariable(vars::kProgressText, texts::kCompleted);
+        // Both endings say "Ripping Completed"; only the count tells them apart.
+        lastOutcome_ = state_.convertedCount > 0 ? RipOutcome::Converted : RipOutcome::GivenUp;
         if (state_.ripActive) RunAfterRipActions();
     }
     ResetRip();

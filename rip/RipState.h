@@ -28,6 +28,14 @@ enum class RipPhase {
     Complete,  // the job was counted or given up: the next StartNextJob finishes the rip
 };
 
+// How the last rip ended, for a caller that has no window to read it from.
+enum class RipOutcome {
+    None,       // no rip has ended since the last start: none ran, or no disc was found
+    Converted,  // the job was counted as converted
+    GivenUp,    // the job was given up: the user finished, cancelled or the engine failed
+    Stopped,    // the Stop command ended a running rip
+};
+
 struct RipState {
     std::int32_t jobNumber = 0;  // counts from 1; above kOnlyJob the rip is complete
     std::int32_t jobCount = 0;

@@ -15,7 +15,11 @@ set(allowed_rip base platform ifo titles disc catalogue settings rip)
 set(allowed_platform/linux base platform platform/linux platform/qt)
 set(allowed_platform/qt base platform platform/linux platform/qt)
 set(allowed_rip/vlc base platform platform/linux platform/qt rip/vlc)
-set(checked base platform ifo titles disc catalogue settings rip platform/linux platform/qt rip/vlc)
+# zentavo-rip: Ripper's rip without its window; the window's own folders stay out of it.
+set(allowed_cli base platform ifo titles disc catalogue settings rip platform/linux platform/qt
+    rip/vlc app cli)
+set(checked base platform ifo titles disc catalogue settings rip platform/linux platform/qt rip/vlc
+    cli)
 
 set(failures 0)
 set(graph "")

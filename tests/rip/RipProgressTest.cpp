@@ -1,5 +1,7 @@
 // Watching a job: progress readings, repeated attempts and the question after them, the end of
 // a rip, the Stop command, and the after-rip actions.
+#include <functional>
+
 #include "tests/rip/RipFixture.h"
 #include "tests/support/CaseNames.h"
 
@@ -276,6 +278,73 @@ TEST_F(RipTest, WindowShutdownEndsWhatTheRipLeftRunning) {
     EXPECT_EQ(s.convertedCount, -1);
     EXPECT_EQ(log.calls, std::vector<std::string>{"unlock D"});
 }
+
+// How a rip ended, as a caller without a window learns it: each way a rip can end, and a
+// later start that finds no disc forgetting the earlier ending.
+struct OutcomeCase {
+    const char* name;
+    std::function<void(RipTest&)> rip;
+    RipOutcome outcome;
+};
+
+class OutcomeTest : public RipTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(OutcomeTest, TheLastRipsEndingIsKnownAfterItsReset) {
+    EXPECT_EQ(planner.LastOutcome(), RipOutcome::None);
+    GetParam().rip(*this);
+    EXPECT_FALSE(planner.State().ripActive);
+    EXPECT_EQ(planner.LastOutcome(), GetParam().outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, OutcomeTest,
+    ::testing::Values(OutcomeCase{"converted",
+                                  [](RipTest& t) {
+                                      t.engine.ScriptItem({{0.5f, 1}, {-1.0f, -1}});
+                                      t.planner.StartRip(0);
+                                      t.Tick(2);
+                                  },
+                                  RipOutcome::Converted},
+                      OutcomeCase{"finished after failed attempts",
+                                  [](RipTest& t) {
+                                      t.h.box.answers = {MessageAnswer::No};
+                                      t.planner.StartRip(0);
+                                      t.Tick(4);
+                                  },
+                                  RipOutcome::GivenUp},
+                      OutcomeCase{"save dialog cancelled",
+                                  [](RipTest& t) {
+                                      t.out.AddFile(kTarget, 2048);
+                                      t.h.box.answers = {
+                                          MessageAnswer::No};  // no overwrite, then Cancel
+                                      t.planner.StartRip(0);
+                                  },
+                                  RipOutcome::GivenUp},
+                      OutcomeCase{"engine refused the job",
+                                  [](RipTest& t) {
+                                      t.engine.FailNext(Op::AddTarget, 1,
+                                                        EngineFailure::ChainRefused);
+                                      t.planner.StartRip(0);
+                                  },
+                                  RipOutcome::GivenUp},
+                      OutcomeCase{"stopped while converting",
+                                  [](RipTest& t) {
+                                      t.engine.ScriptItem({{0.5f, 1}});
+                                      t.planner.StartRip(0);
+                                      t.Tick();
+                                      t.planner.StopRip();
+                                  },
+                                  RipOutcome::Stopped},
+                      OutcomeCase{"no disc after a converted rip",
+                                  [](RipTest& t) {
+                                      t.engine.ScriptItem({{0.5f, 1}, {-1.0f, -1}});
+                                      t.planner.StartRip(0);
+                                      t.Tick(2);
+                                      t.h.box.answers = {MessageAnswer::Cancel};
+                                      t.planner.StartRip('Q');
+                                  },
+                                  RipOutcome::None}),
+    [](const auto& info) { return CaseName(info.param.name); });
 
 }  // namespace
 }  // namespace zentavo::test

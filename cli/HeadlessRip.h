@@ -1,0 +1,80 @@
+// A rip without a window: the disc, the stored settings, the rip planner, the engine and the
+// after-rip actions wired as Ripper wires them, with the terminal as the rip's face.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/RipOptions.h"
+#include "platform/DriveControl.h"
+#include "platform/DriveNamespace.h"
+#include "platform/MediaEngine.h"
+#include "platform/Power.h"
+#include "platform/SettingsStore.h"
+#include "platform/Sleeper.h"
+#include "platform/Timer.h"
+
+namespace zentavo {
+
+class CRipPlanner;
+
+// What the rip takes from outside. A service left null is the machine's own (libvlc, the
+// CD-ROM ioctls, logind, Qt timers whose ticks reach OnTimer); tests give fakes.
+struct HeadlessServices {
+    std::string moduleFolder;            // native, ends in '/': codecs.ini is read from here
+    std::string appName;                 // the program's name: the caption of its messages
+    ISettingsStore* settings = nullptr;  // required; read, never written
+    std::istream* in = nullptr;          // required
+    std::ostream* out = nullptr;         // required: the converted file's path
+    std::ostream* err = nullptr;         // required: progress, messages, questions
+    bool inputIsTerminal = false;
+    bool errorIsTerminal = false;
+    std::function<double()> clock;      // seconds on a steady clock; null: the system's
+    std::function<bool()> interrupted;  // true once Ctrl-C was pressed; null: never
+    IMediaEngine* engine = nullptr;
+    IDriveControl* driveControl = nullptr;
+    IPower* power = nullptr;
+    ITimers* timers = nullptr;
+    ISleeper* sleeper = nullptr;
+    // The machine's drive letters with extra drives taking theirs first; null:
+    // MachineDriveNamespace.
+    std::function<std::unique_ptr<DriveNamespace>(const std::vector<VirtualDrive>&)> drives;
+};
+
+// The letter a --folder disc is given: virtual drives take their letters first, so it is D:.
+inline constexpr char kFolderDriveLetter = 'D';
+
+class CHeadlessRip {
+  public:
+    CHeadlessRip(const RipOptions& options, const HeadlessServices& services);
+    ~CHeadlessRip();
+    CHeadlessRip(const CHeadlessRip&) = delete;
+    CHeadlessRip& operator=(const CHeadlessRip&) = delete;
+
+    // The Start command; false when the rip is over already (no disc, a job given up at once,
+    // a wrong --folder).
+    bool Start();
+    bool Running() const;
+    // Every timer tick goes here.
+    void OnTimer(std::uint32_t timerId);
+    // Ctrl-C: a running rip is stopped as the Stop command stops it.
+    void Interrupt();
+    // The exit code; the reason goes to standard error, the converted file's native path to
+    // standard output.
+    int Finish();
+    // Start, the event loop while the rip runs, Finish.
+    int Run();
+
+    CRipPlanner& Planner() const;
+    const DriveNamespace& Drives() const;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace zentavo

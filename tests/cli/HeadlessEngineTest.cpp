@@ -1,0 +1,121 @@
+// Whole rips through zentavo-rip as a process with the real engine, read back with ffprobe: the
+// container asked for on the command line over a different stored one, a disc given as a
+// folder, an output folder that cannot be made, and Ctrl-C in the middle of a rip.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QProcess>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/rip/vlc/EngineHarness.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempFolder.h"
+
+namespace zentavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProgram = ZENTAVO_BIN_DIR "/zentavo-rip";
+constexpr const char* kStored =
+    "[General]\nvideo_method=7\nvideo_codec=1\naudio_codec=1\nLockDVDWhileRipping=0\n";
+
+class HeadlessEngineTest : public ::testing::Test {
+  public:
+    HeadlessEngineTest() {
+        ::setenv("HOME", home.String().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home.Path() / ".config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", home.String().c_str(), 1);
+        ::setenv("ZENTAVO_DRIVES", ("D=" + std::string(ZENTAVO_RIP_DISC)).c_str(), 1);
+        // The stored container is OGG: the command line's must win, for this run only.
+        fs::create_directories(home.Path() / ".config" / "Zentavo");
+        std::ofstream(SettingsFile()) << kStored;
+    }
+    fs::path SettingsFile() const { return home.Path() / ".config" / "Zentavo" / "Zentavo.conf"; }
+    std::string Stored() const {
+        std::ifstream file(SettingsFile());
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    ProcessResult Run(std::vector<std::string> args, ErrorOutput errors = ErrorOutput::Inherit) {
+        args.insert(args.begin(), kProgram);
+        return RunProcess(args, errors);
+    }
+    void ExpectFile(const ProcessResult& result, const fs::path& file, const std::string& format,
+                    const std::string& video, const std::string& audio) {
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output, file.string() + "\n");
+        ASSERT_TRUE(fs::exists(file));
+        const Probed probed =
+            Probe(file.string(), "format=format_name:stream=codec_type,codec_name");
+        EXPECT_NE(probed.format.at("format_name").find(format), std::string::npos)
+            << probed.format.at("format_name");
+        ASSERT_TRUE(probed.Stream("video") && probed.Stream("audio"));
+        EXPECT_EQ(probed.Stream("video")->at("codec_name"), video);
+        EXPECT_EQ(probed.Stream("audio")->at("codec_name"), audio);
+        EXPECT_EQ(Stored(), kStored);
+    }
+
+    TempFolder home{"zentavo-rip-engine"};
+};
+
+TEST_F(HeadlessEngineTest, ContainerByNameFromAVirtualDrive) {
+    const ProcessResult result =
+        Run({"--drive", "D", "--container", "MP4", "--output", (home.Path() / "rips").string()});
+    ExpectFile(result, home.Path() / "rips" / "MOVIE.mp4", "mp4", "h264", "aac");
+}
+
+TEST_F(HeadlessEngineTest, ContainerByIndexFromAFolderIntoTheProgramsOwnFolder) {
+    ::setenv("ZENTAVO_DRIVES", "", 1);
+    const ProcessResult result =
+        Run({"--folder", std::string(ZENTAVO_RIP_DISC) + "/VIDEO_TS", "--container", "1"});
+    ExpectFile(result, home.Path() / "Converted Videos" / "MOVIE.mpg", "mpeg", "mpeg2video", "mp2");
+}
+
+TEST_F(HeadlessEngineTest, AnOutputFolderThatCannotBeMadeFailsTheRip) {
+    std::ofstream(home.Path() / "plain-file") << "not a folder";
+    const ProcessResult result =
+        Run({"--output", (home.Path() / "plain-file" / "rips").string()}, ErrorOutput::Merge);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("Error Ripping: Error in Ripping. \n\tYes:Try Again "
+                                 "No:Finish.?\n  -> no"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("zentavo-rip: the rip was given up: nothing was converted"),
+              std::string::npos);
+}
+
+TEST_F(HeadlessEngineTest, CtrlCStopsTheRipAsTheStopCommandDoes) {
+    EnsureApplication();
+    QProcess rip;
+    rip.setProcessChannelMode(QProcess::MergedChannels);
+    rip.start(QString::fromLatin1(kProgram),
+              {"--output", QString::fromStdString((home.Path() / "rips").string())});
+    ASSERT_TRUE(rip.waitForStarted(10000));
+    QByteArray said;
+    // The first tenth's line: the engine is converting.
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            said += rip.readAll();
+            return said.contains("Ripping...") || rip.state() == QProcess::NotRunning;
+        },
+        std::chrono::seconds(120)))
+        << said.toStdString();
+    ASSERT_EQ(rip.state(), QProcess::Running) << said.toStdString();
+    ::kill(static_cast<pid_t>(rip.processId()), SIGINT);
+    ASSERT_TRUE(rip.waitForFinished(60000));
+    said += rip.readAll();
+    EXPECT_EQ(rip.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(rip.exitCode(), 130) << said.toStdString();
+    // The interrupted job counts as the Stop command counts it; the part written, in the stored
+    // container, stays.
+    EXPECT_TRUE(said.contains("Ripping Completed.\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains("zentavo-rip: interrupted: the rip was stopped"));
+    EXPECT_GT(fs::file_size(home.Path() / "rips" / "MOVIE.ogg"), 0u);
+}
+
+}  // namespace
+}  // namespace zentavo::test

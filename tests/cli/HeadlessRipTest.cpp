@@ -1,0 +1,297 @@
+// zentavo-rip's wiring with a scripted engine and timers ticked by the test, on the real sample
+// discs, stored settings in memory and a home folder of the test's own: what the command line
+// changes in the job the engine gets, how the questions are answered, and the exit codes.
+#include "cli/HeadlessRip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "rip/RipPlanner.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/FakeDriveControl.h"
+#include "tests/support/FakeMediaEngine.h"
+#include "tests/support/FakePower.h"
+#include "tests/support/FakeRipServices.h"
+#include "tests/support/FakeSettingsStore.h"
+#include "tests/support/TempFolder.h"
+
+namespace zentavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Op = FakeMediaEngine::Operation;
+
+const std::string kDiscs = ZENTAVO_SAMPLE_DISC_DIR;
+
+class HeadlessRipTest : public ::testing::Test {
+  public:
+    // Runs zentavo-rip's rip with args to its end; the exit code.
+    int Rip(const std::vector<std::string>& args) {
+        const ParsedOptions parsed = ParseRipOptions(args);
+        if (!parsed.options) {
+            ADD_FAILURE() << parsed.error;
+            return -1;
+        }
+        HeadlessServices services;
+        services.moduleFolder = ZENTAVO_BIN_DIR "/";  // codecs.ini as it ships
+        services.appName = "zentavo-rip";
+        services.settings = &settings;
+        services.in = &in;
+        services.out = &out;
+        services.err = &err;
+        services.clock = [] { return 0.0; };
+        services.engine = &engine;
+        services.driveControl = &driveControl;
+        services.power = &power;
+        services.timers = &timers;
+        services.sleeper = &sleeper;
+        services.drives = [this](const std::vector<VirtualDrive>& extra) {
+            std::vector<VirtualDrive> all = extra;
+            for (const VirtualDrive& d : virtualDrives)
+                if (std::none_of(all.begin(), all.end(),
+                                 [&](const VirtualDrive& e) { return e.letter == d.letter; }))
+                    all.push_back(d);
+            return std::make_unique<DriveNamespace>(home.String(), std::vector<MountedVolume>{},
+                                                    all);
+        };
+        rip = std::make_unique<CHeadlessRip>(*parsed.options, services);
+        if (rip->Start()) {
+            for (int tick = 0; rip->Running() && tick < 100; ++tick) {
+                EXPECT_TRUE(timers.Runs(kProgressTimerId));
+                if (beforeTick) beforeTick(tick);
+                if (!rip->Running()) break;
+                rip->OnTimer(kProgressTimerId);
+            }
+        }
+        EXPECT_FALSE(rip->Running());
+        return rip->Finish();
+    }
+
+    std::string Chain() const {
+        const auto calls = engine.CallsOf(Op::AddTarget);
+        return calls.empty() ? "" : calls.back().options.at(0);
+    }
+    void Touch(const std::string& relative) {
+        const fs::path path = home.Path() / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "an earlier rip";
+    }
+    bool Said(const std::string& part) const { return err.str().find(part) != std::string::npos; }
+
+    TempFolder home{"zentavo-headless"};
+    std::vector<VirtualDrive> virtualDrives{{'D', kDiscs + "/ntsc"}};
+    FakeSettingsStore settings{{{"LockDVDWhileRipping", "0"}}};
+    std::istringstream in;
+    std::ostringstream out, err;
+    FakeMediaEngine engine;
+    FakeDriveControl driveControl;
+    FakePower power;
+    FakeTimers timers;
+    FakeSleeper sleeper;
+    std::function<void(int)> beforeTick;
+    std::unique_ptr<CHeadlessRip> rip;
+};
+
+constexpr FakeMediaEngine::Reading kHalf{0.5f, 1};
+constexpr FakeMediaEngine::Reading kEnded{-1.0f, -1};
+
+struct FlagCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> stored;
+    std::vector<std::string> existing;  // files under the home folder before the rip
+    std::string chainPart;              // what the job's chain text holds: codecs, mux, url
+    const char* said;                   // a part of standard error
+};
+
+class FlagTest : public HeadlessRipTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(FlagTest, TheJobIsTheOneAskedForAndNothingIsStored) {
+    const FlagCase& c = GetParam();
+    for (const auto& [key, value] : c.stored) settings.WriteText(key, value);
+    const auto storedBefore = settings.Values();
+    const std::size_t writesBefore = settings.Writes().size();
+    for (const std::string& file : c.existing) Touch(file);
+    engine.ScriptItem({kHalf, kEnded});
+
+    EXPECT_EQ(Rip(c.args), kExitConverted) << err.str();
+    EXPECT_NE(Chain().find(c.chainPart), std::string::npos) << Chain();
+    EXPECT_TRUE(Said(c.said)) << err.str();
+    EXPECT_EQ(settings.Writes().size(), writesBefore);
+    EXPECT_EQ(settings.Values(), storedBefore);
+    // What landed, in its native form, is the one line on standard output.
+    const std::string url = c.chainPart.substr(c.chainPart.find("url=\"") + 5);
+    std::string native = url.substr(0, url.find('"'));
+    std::replace(native.begin(), native.end(), '\\', '/');
+    EXPECT_EQ(out.str(), home.String() + native.substr(2) + "\n");
+}
+
+const std::string kOut = "url=\"C:\\Converted Videos\\";
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, FlagTest,
+    ::testing::Values(
+        FlagCase{"stored choices apply",
+                 {},
+                 {{"video_method", "5"}, {"video_codec", "1"}, {"audio_codec", "0"}},
+                 {},
+                 "vcodec=mp4v,vb=1024,scale=1,acodec=mp4a,ab=128,channels=2,samplerate=48000,"
+                 "deinterlace}:standard{access=file,mux=mov," +
+                     kOut + "ntsc.mov\"}",
+                 "Ripping Completed"},
+        FlagCase{"container by name overrides the stored one",
+                 {"--container", "mp4"},
+                 {{"video_method", "7"},
+                  {"video_codec", "2"},
+                  {"audio_codec", "1"},
+                  {"video_bitrate", "3"}},
+                 {},
+                 "vcodec=h264,vb=768,scale=1,acodec=mp4a,ab=128,channels=2,samplerate=48000,"
+                 "deinterlace}:standard{access=file,mux=mp4," +
+                     kOut + "ntsc.mp4\"}",
+                 ""},
+        FlagCase{"container by index overrides the stored one",
+                 {"--container", "6"},
+                 {{"video_method", "4"}, {"video_codec", "1"}},
+                 {},
+                 "vcodec=mp4v,vb=1024,scale=1,acodec=mp3,ab=128,channels=2,samplerate=48000,"
+                 "deinterlace}:standard{access=file,mux=avi," +
+                     kOut + "ntsc.avi\"}",
+                 ""},
+        FlagCase{"overwrite yes keeps the name",
+                 {"--answer-overwrite", "yes"},
+                 {},
+                 {"Converted Videos/ntsc.mpg"},
+                 "mux=ts," + kOut + "ntsc.mpg\"}",
+                 "-> yes (--answer-overwrite)"},
+        FlagCase{"overwrite no takes a free name",
+                 {"--answer-overwrite", "no"},
+                 {},
+                 {"Converted Videos/ntsc.mpg", "Converted Videos/ntsc_new_1.mpg"},
+                 "mux=ts," + kOut + "ntsc_new_2.mpg\"}",
+                 "Saving as "},
+        FlagCase{"without a terminal an existing file is kept",
+                 {},
+                 {},
+                 {"Converted Videos/ntsc.mpg"},
+                 "mux=ts," + kOut + "ntsc_new_1.mpg\"}",
+                 "-> no (nobody to ask"}),
+    [](const auto& info) { return CaseName(info.param.name); });
+
+TEST_F(HeadlessRipTest, OutputFolderIsTakenFromTheCurrentFolderAndMade) {
+    const fs::path before = fs::current_path();
+    fs::current_path(home.Path());
+    engine.ScriptItem({kHalf, kEnded});
+    const int code = Rip({"--output", "rips/today"});
+    fs::current_path(before);
+    EXPECT_EQ(code, kExitConverted) << err.str();
+    EXPECT_TRUE(fs::is_directory(home.Path() / "rips" / "today"));
+    EXPECT_NE(Chain().find("url=\"C:\\rips\\today\\ntsc.mpg\""), std::string::npos) << Chain();
+}
+
+TEST_F(HeadlessRipTest, AFolderBecomesADriveWhetherItHoldsVideoTsOrIsIt) {
+    virtualDrives.clear();
+    for (const std::string& folder :
+         {kDiscs + "/pal", kDiscs + "/pal/VIDEO_TS/", kDiscs + "/nothing-here"}) {
+        SCOPED_TRACE(folder);
+        engine = FakeMediaEngine();
+        engine.ScriptItem({kHalf, kEnded});
+        if (folder.ends_with("nothing-here")) {
+            // Not a folder: nothing is ripped, and the command line is said to be wrong.
+            EXPECT_EQ(Rip({"--folder", folder}), kExitUsage);
+            EXPECT_TRUE(Said("there is no such folder"));
+            EXPECT_TRUE(engine.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(Rip({"--folder", folder}), kExitConverted) << err.str();
+        ASSERT_EQ(engine.CallsOf(Op::AddTarget).size(), 1u);
+        EXPECT_EQ(engine.CallsOf(Op::AddTarget)[0].mrl, "dvdsimple://D:");
+        EXPECT_EQ(rip->Drives().DriveOf('D')->folder, kDiscs + "/pal");
+        EXPECT_NE(Chain().find(kOut + "pal.mpg\""), std::string::npos) << Chain();
+    }
+}
+
+struct EndingCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void(HeadlessRipTest&)> arrange;
+    int exitCode;
+    std::vector<std::string> said;  // parts of standard error, in order
+};
+
+class EndingTest : public HeadlessRipTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(EndingTest, TheExitCodeTellsHowTheRipEnded) {
+    const EndingCase& c = GetParam();
+    if (c.arrange) c.arrange(*this);
+    EXPECT_EQ(Rip(c.args), c.exitCode) << err.str();
+    std::size_t at = 0;
+    for (const std::string& part : c.said) {
+        at = err.str().find(part, at);
+        ASSERT_NE(at, std::string::npos) << part << " in\n" << err.str();
+    }
+    if (c.exitCode != kExitConverted) {
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_FALSE(engine.holdsItem);
+    EXPECT_TRUE(power.steps.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndingTest,
+    ::testing::Values(EndingCase{"no disc",
+                                 {"--drive", "Q"},
+                                 nullptr,
+                                 kExitNoDisc,
+                                 {"zentavo-rip: DVD not found !. or There is no Video DVD present.",
+                                  "-> cancel", "zentavo-rip: no DVD-Video disc was found"}},
+                      EndingCase{"engine refuses the job",
+                                 {},
+                                 [](HeadlessRipTest& t) {
+                                     t.engine.FailNext(Op::AddTarget, 1,
+                                                       EngineFailure::ChainRefused);
+                                 },
+                                 kExitFailed,
+                                 {"zentavo-rip: Error Occur 9003", "Ripping Completed",
+                                  "zentavo-rip: the rip was given up: nothing was converted"}},
+                      EndingCase{"attempts fail until the question is answered finish",
+                                 {},
+                                 nullptr,  // every item ends at once without progress
+                                 kExitFailed,
+                                 {"Error Ripping: Error in Ripping. \n\tYes:Try Again No:Finish.?",
+                                  "-> no", "the rip was given up"}},
+                      EndingCase{"interrupted",
+                                 {},
+                                 [](HeadlessRipTest& t) {
+                                     t.settings.WriteText("OpenFolderWhenDone", "1");
+                                     t.engine.ScriptItem({kHalf});
+                                     t.beforeTick = [&t](int tick) {
+                                         if (tick == 2) t.rip->Interrupt();
+                                     };
+                                 },
+                                 kExitInterrupted,
+                                 {"Ripping...50%", "Ripping Completed.", "Output folder: ",
+                                  "zentavo-rip: interrupted: the rip was stopped"}}),
+    [](const auto& info) { return CaseName(info.param.name); });
+
+TEST_F(HeadlessRipTest, TheTrayIsLockedWhileRippingAsStoredAndFreedWhenInterrupted) {
+    settings.WriteText("LockDVDWhileRipping", "1");
+    engine.ScriptItem({kHalf});
+    beforeTick = [this](int tick) {
+        if (tick == 1) rip->Interrupt();
+    };
+    EXPECT_EQ(Rip({}), kExitInterrupted);
+    using Kind = FakeDriveControl::Request::Kind;
+    ASSERT_FALSE(driveControl.requests.empty());
+    EXPECT_EQ(driveControl.requests.front(), (FakeDriveControl::Request{Kind::Lock, 'D', true}));
+    EXPECT_EQ(driveControl.requests.back(), (FakeDriveControl::Request{Kind::Lock, 'D', false}));
+    EXPECT_FALSE(engine.CallsOf(Op::Stop).empty());
+}
+
+}  // namespace
+}  // namespace zentavo::test
