@@ -158,9 +158,11 @@ TEST_F(RipTest, EngineOutcomeProgressAndFileDecideWhetherTheJobConverted) {
     };
     profile.options.doNotAskOverwrite = 1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "outcome " << static_cast<int>(c.outcome)
-                                          << (c.progress ? " with" : " without") << " progress, "
-                                          << (c.size ? std::to_string(*c.size) : "no file"));
+        const char* const names[] = {"Running",    "Ended",        "ReadError",
+                                     "WriteError", "MissingCodec", "Failed"};
+        SCOPED_TRACE(::testing::Message()
+                     << names[static_cast<int>(c.outcome)] << (c.progress ? " with" : " without")
+                     << " progress, " << (c.size ? std::to_string(*c.size) : "no file"));
         engine = FakeMediaEngine{};
         h.box.shown.clear();
         out.files.clear();
@@ -224,7 +226,8 @@ TEST_F(RipTest, DiscGoneAfterTheEngineEndedNormallyIsConverted) {
     planner.StartRip(0);
     out.AddFile(kTarget, 4096);
     Tick();
-    h.files.Remove("D:\\VIDEO_TS\\VIDEO_TS.IFO");
+    for (const char* ifo : {"D:\\VIDEO_TS\\VIDEO_TS.IFO", "D:\\VIDEO_TS\\VTS_01_0.IFO"})
+        h.files.Remove(ifo);
     Tick();
 
     EXPECT_TRUE(h.box.shown.empty());
