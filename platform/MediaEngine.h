@@ -29,6 +29,18 @@ class EngineError : public std::runtime_error {
     EngineFailure failure_;
 };
 
+// How the engine's current or last item ended. The engine's end of an item says nothing about
+// what was written: a full disk or an unreadable disc ends it the same way, so the engine tells
+// those apart itself.
+enum class JobOutcome {
+    Running,       // still converting
+    Ended,         // the engine ended it without an error, or it was stopped
+    ReadError,     // the disc could not be read to the end
+    WriteError,    // the output could not be created or written (no space, no permission)
+    MissingCodec,  // the chain names an encoder or muxer the engine does not have
+    Failed,        // the engine reported an error without a reason it names
+};
+
 inline constexpr int kAddTargetReplaceAndPlay = 10;
 inline constexpr int kPlaylistEnd = -666;
 
@@ -44,6 +56,9 @@ class IMediaEngine {
     virtual float Position() = 0;
     // Whole seconds into the current item; below 0 when nothing is being converted.
     virtual std::int32_t Time() = 0;
+    // How the item of the last addTarget ended, or Running while it converts; it stays what it
+    // is through stop and playlistClear until the next addTarget.
+    virtual JobOutcome Outcome() = 0;
 };
 
 }  // namespace zentavo

@@ -109,6 +109,8 @@ class CRipPlanner {
     std::optional<JobTarget> ChooseTarget(const std::string& formedPath,
                                           const std::string& extension);
     void AttemptEnded();
+    // Whether the attempt that just ended converted the job, by the engine's word on it.
+    bool AttemptConverted();
     // An attempt that converted nothing: repeated, or the user is asked.
     void AttemptFailed(bool discPresent);
     bool DiscStillPresent();

@@ -1,6 +1,7 @@
 // Watching a job: the progress poll, repeated attempts, the Stop command and the end of a rip.
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "base/Format.h"
@@ -35,12 +36,13 @@ void CRipPlanner::AttemptEnded() {
     StopProgressTimer();
     io_.engine.stop();
     io_.engine.playlistClear();
-    // The engine also ends an item when its disc goes away; that job is not converted.
-    const bool discPresent = DiscStillPresent();
-    const bool converted = state_.progressSeen && discPresent;
+    // Asked after the stop: a muxer writes its last bytes (an MP4 index) only then, and a full
+    // disk may refuse them.
+    state_.attemptOutcome = io_.engine.Outcome();
+    const bool converted = AttemptConverted();
     state_.progressSeen = false;
     if (!converted) {
-        AttemptFailed(discPresent);
+        AttemptFailed(DiscStillPresent());
         return;
     }
     ++state_.convertedCount;
@@ -48,6 +50,25 @@ void CRipPlanner::AttemptEnded() {
     state_.retryCount = 0;
     ClearProgress();
     StartNextJob();
+}
+
+bool CRipPlanner::AttemptConverted() {
+    switch (state_.attemptOutcome) {
+        case JobOutcome::Ended:
+        case JobOutcome::Running:  // an engine that cannot tell: its progress has to do
+            break;
+        case JobOutcome::ReadError:
+        case JobOutcome::WriteError:
+        case JobOutcome::MissingCodec:
+        case JobOutcome::Failed:
+            return false;
+    }
+    if (state_.progressSeen) return true;
+    // A short job converts before the first tick of the progress timer: what it wrote counts.
+    // The disc folder is not asked: the engine reads on through the files it holds open, so a
+    // folder gone afterwards says nothing of what was converted.
+    const std::optional<std::uint64_t> size = io_.files.FileSize(state_.currentJobTarget);
+    return state_.attemptOutcome == JobOutcome::Ended && size && *size > 0;
 }
 
 void CRipPlanner::AttemptFailed(bool discPresent) {
@@ -61,8 +82,10 @@ void CRipPlanner::AttemptFailed(bool discPresent) {
                                    MessageIcon::Question) == MessageAnswer::Yes) {
         state_.retryCount = kRetryAfterTryAgain;
     } else {
-        // Only an empty file is the job's own leftover; anything else may be worth keeping.
-        if (io_.files.FileSize(state_.currentJobTarget) == std::uint64_t{0})
+        // An empty file is the job's own leftover, and a file cut short by a write error is no
+        // result; anything else may be worth keeping.
+        if (state_.attemptOutcome == JobOutcome::WriteError ||
+            io_.files.FileSize(state_.currentJobTarget) == std::uint64_t{0})
             io_.files.RemoveFile(state_.currentJobTarget);
         state_.retryCount = 0;
         ++state_.jobNumber;
@@ -125,6 +148,7 @@ void CRipPlanner::ResetRip() {
     state_.ripActive = false;
     // Progress belongs to one attempt; a later rip must earn its own.
     state_.progressSeen = false;
+    state_.attemptOutcome = JobOutcome::Running;
     targetChosen_ = false;
     AllowMediaRemoval();
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/MediaEngine.h"
+
 namespace zentavo {
 
 inline constexpr const char* kDefaultOutputFolder = "C:\\Converted Videos";
@@ -43,7 +45,9 @@ struct RipState {
     std::int16_t retryCount = 0;  // failed attempts of the current job
     bool ripActive = false;       // also arms the after-rip actions
     bool previewEnabled = false;
-    bool progressSeen = false;        // the engine reported progress during this attempt
+    bool progressSeen = false;  // the engine reported progress during this attempt
+    // How the engine ended the last attempt: what Finish leaves of its file depends on it.
+    JobOutcome attemptOutcome = JobOutcome::Running;
     std::uint32_t progressTimer = 0;  // timer id while the progress timer runs, else 0
     std::string outputFolder;         // kDefaultOutputFolder once the main window is initialised
     std::string currentJobTarget;     // output path of the job handed to the engine

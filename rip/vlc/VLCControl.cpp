@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -83,12 +84,97 @@ std::string ChainEscaped(std::string_view text) {
     Fail(EngineFailure::ChainRefused, "the chain text is not of the form the engine translates");
 }
 
+// The error messages of libvlc 3 that tell how an item ended, found by making each fault happen.
+// Each is an msg_Err format of the module named, which the engine never translates (the dialog
+// texts it shows with some of them are translated, so they are not used). The first message that
+// matches decides the item's outcome.
+struct EnginePattern {
+    const char* module;  // the plugin that logs it
+    const char* format;  // the start of the engine's own format text
+    JobOutcome outcome;
+};
+constexpr EnginePattern kEnginePatterns[] = {
+    // A VOB cut short or unreadable: libdvdread returns fewer blocks than asked and the dvdread
+    // demux ends the title ("read failed for 0/1 blocks at 0x42f"; the dialog then says
+    // "Playback failure" and "DVDRead could not read ...").
+    {"dvdread", "read failed for ", JobOutcome::ReadError},
+    // A title's VOB missing or unopenable when the item starts: the demux cannot open it and
+    // the input gives up with an error event.
+    {"dvdread", "cannot open title", JobOutcome::ReadError},
+    {"dvdread", "DvdReadSetArea(", JobOutcome::ReadError},
+    // A full disk: the file access output logs every refused block ("cannot write: No space
+    // left on device", tens of thousands in a rip) and the item runs on to its normal end, so
+    // nothing but this log tells of it.
+    {"file", "cannot write: ", JobOutcome::WriteError},
+    // The output cannot be made: a missing or read-only folder, a name too long, a read-only
+    // file system ("cannot create <path>: Permission denied"). The standard output then finds
+    // no access module for the file and the chain fails.
+    {"file", "cannot create ", JobOutcome::WriteError},
+    {"stream_out_standard", "no suitable sout access module", JobOutcome::WriteError},
+    // A codec name the engine has no encoder for (vcodec=zzzz from a damaged codecs.ini): the
+    // transcoder drops that stream and the rest converts on, so an audio-only file would end
+    // like a good one.
+    {"stream_out_transcode", "cannot find video encoder", JobOutcome::MissingCodec},
+    {"stream_out_transcode", "cannot find audio encoder", JobOutcome::MissingCodec},
+    // The muxer refused what the transcoder made of the disc's video. (The same refusal logged
+    // by the core's mux, without the transcoder, may be a stream passed through untranscoded,
+    // such as a subtitle, whose loss spoils nothing: it is not taken.)
+    {"stream_out_transcode", "cannot add this stream", JobOutcome::MissingCodec},
+    // A muxer name the engine does not have: the chain fails before a byte is written, though
+    // the file has been made already.
+    {"stream_out_standard", "no suitable sout mux module", JobOutcome::MissingCodec},
+};
+
+// A message as the engine formats it, cut to a length a log line takes, with control bytes
+// (a hostile volume label may hold any) made harmless.
+std::string LogText(const char* format, va_list args) {
+    char buffer[512];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    // The engine's own format with its own arguments; a file name is only ever an argument.
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+#pragma GCC diagnostic pop
+    if (length < 0) return format;
+    std::string text(buffer, std::min<std::size_t>(std::size_t(length), sizeof buffer - 1));
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
+}
+
+const char* OutcomeText(JobOutcome outcome) {
+    switch (outcome) {
+        case JobOutcome::Running:
+            return "the item is still converting";
+        case JobOutcome::Ended:
+            return "the item ended normally";
+        case JobOutcome::ReadError:
+            return "the disc could not be read";
+        case JobOutcome::WriteError:
+            return "the output could not be written";
+        case JobOutcome::MissingCodec:
+            return "the chain names an encoder or muxer the engine does not have";
+        case JobOutcome::Failed:
+            return "the engine reported an error";
+    }
+    return "";
+}
+
 std::string EngineMessage(const char* what) {
     const char* detail = libvlc_errmsg();
     return detail ? std::string(what) + ": " + detail : std::string(what);
 }
 
 }  // namespace
+
+JobOutcome ClassifyEngineMessage(const char* module, const char* format) {
+    if (!module || !format) return JobOutcome::Running;
+    for (const EnginePattern& pattern : kEnginePatterns) {
+        if (std::strcmp(module, pattern.module) == 0 &&
+            std::strncmp(format, pattern.format, std::strlen(pattern.format)) == 0)
+            return pattern.outcome;
+    }
+    return JobOutcome::Running;
+}
 
 std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl) {
     if (!StartsWith(mrl, kDvdScheme)) return mrl;
@@ -313,6 +399,8 @@ void CVLCControl::MakePlayer(bool showPicture) {
     instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
     if (!instance_)
         Fail(EngineFailure::CannotStart, EngineMessage("the media engine could not start"));
+    // Also keeps the engine's own messages (thousands in a failing rip) off standard error.
+    libvlc_log_set(instance_, &CVLCControl::OnEngineLog, this);
     player_ = libvlc_media_player_new(instance_);
     if (!player_) {
         libvlc_release(instance_);
@@ -372,6 +460,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     MakePlayer(showPicture);
     // The old item's input thread has been joined: its events carried the old number.
     ++generation_;
+    ForgetOutcome();
 
     libvlc_media_t* media = location.find("://") == std::string::npos
                                 ? libvlc_media_new_path(instance_, location.c_str())
@@ -403,6 +492,13 @@ void CVLCControl::playlistClear() {
 
 bool CVLCControl::Converting() {
     if (!converting_ || !player_) return false;
+    if (logged_.load() != JobOutcome::Running) {
+        // Ended here rather than left to run on writing nothing, or a file without its picture.
+        converting_ = false;
+        feed_->Close();
+        libvlc_media_player_stop(player_);
+        return false;
+    }
     // Polls may come before the end event has reached this thread.
     const libvlc_state_t state = libvlc_media_player_get_state(player_);
     if (state == libvlc_Ended || state == libvlc_Error || state == libvlc_Stopped)
@@ -423,6 +519,74 @@ std::int32_t CVLCControl::Time() {
     return ms > 0 ? static_cast<std::int32_t>(ms / 1000) : 0;
 }
 
+JobOutcome CVLCControl::Outcome() {
+    JobOutcome outcome = logged_.load();
+    if (outcome == JobOutcome::Running) {
+        if (errorEvent_.load() ||
+            (player_ && libvlc_media_player_get_state(player_) == libvlc_Error))
+            outcome = JobOutcome::Failed;
+        else if (Converting())
+            return JobOutcome::Running;
+        else
+            outcome = logged_.load() != JobOutcome::Running ? logged_.load() : JobOutcome::Ended;
+    }
+    ReportOutcome(outcome);
+    return outcome;
+}
+
+void CVLCControl::ForgetOutcome() {
+    const std::lock_guard lock(reasonMutex_);
+    logged_ = JobOutcome::Running;
+    errorEvent_ = false;
+    reason_.clear();
+    reported_ = false;
+}
+
+void CVLCControl::ReportOutcome(JobOutcome outcome) {
+    if (reported_) return;
+    reported_ = true;
+    if (outcome == JobOutcome::Ended) {
+        qCDebug(lcEngine) << OutcomeText(outcome);
+        return;
+    }
+    std::string reason;
+    {
+        const std::lock_guard lock(reasonMutex_);
+        reason = reason_;
+    }
+    if (reason.empty())
+        qCWarning(lcEngine).noquote() << OutcomeText(outcome);
+    else
+        qCWarning(lcEngine).noquote()
+            << OutcomeText(outcome) + (": " + QString::fromStdString(reason));
+}
+
+// On the engine's threads, for every message it logs: a few string comparisons, and formatting
+// only for the message that decides the item's end (or every message when the engine's debug
+// output is asked for).
+void CVLCControl::OnEngineLog(void* self, int level, const vlc_log_t* context, const char* format,
+                              va_list args) {
+    auto* control = static_cast<CVLCControl*>(self);
+    const char* module = nullptr;
+    const char* file = nullptr;
+    unsigned line = 0;
+    libvlc_log_get_context(context, &module, &file, &line);
+    const bool debug = level >= LIBVLC_NOTICE && lcEngine().isDebugEnabled();
+    JobOutcome outcome = JobOutcome::Running;
+    if (level == LIBVLC_ERROR && control->logged_.load() == JobOutcome::Running)
+        outcome = ClassifyEngineMessage(module, format);
+    if (outcome == JobOutcome::Running && !debug) return;
+    const std::string text = LogText(format, args);
+    if (debug)
+        qCDebug(lcEngine).noquote()
+            << QString::fromUtf8(module ? module : "libvlc") + ": " + QString::fromStdString(text);
+    if (outcome == JobOutcome::Running) return;
+    const std::lock_guard lock(control->reasonMutex_);
+    if (control->logged_.load() != JobOutcome::Running) return;  // the first one decides
+    control->reason_ = text;
+    control->logged_ = outcome;
+}
+
 void CVLCControl::SetPictureSink(PictureSink sink) {
     sink_ = std::move(sink);
 }
@@ -433,8 +597,8 @@ void CVLCControl::HandOverPicture() {
 }
 
 void CVLCControl::OnEngineEvent(const libvlc_event_t* event, void* self) {
-    (void)event;
     auto* control = static_cast<CVLCControl*>(self);
+    if (event->type == libvlc_MediaPlayerEncounteredError) control->errorEvent_ = true;
     const unsigned generation = control->generation_.load();
     // Calling libvlc from inside its own callback deadlocks: the window thread takes it over.
     QMetaObject::invokeMethod(

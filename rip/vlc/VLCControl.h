@@ -4,9 +4,11 @@
 
 #include <QSize>
 #include <atomic>
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ class QObject;
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
 struct libvlc_event_t;
+struct vlc_log_t;
 
 namespace zentavo {
 
@@ -40,6 +43,11 @@ std::vector<std::string> EngineArguments(bool showPicture);
 inline constexpr int kPictureWidth = 320;
 QSize PictureSize(unsigned width, unsigned height);
 
+// What one error message of the engine's log says of the item that logged it; Running when it
+// decides nothing. module is the logging plugin's name (may be null) and format the engine's
+// own format text: the message formatted from it holds file names, and is never looked at.
+JobOutcome ClassifyEngineMessage(const char* module, const char* format);
+
 // Receives each picture the preview shows, on the window thread.
 using PictureSink = std::function<void(const QImage&)>;
 
@@ -59,6 +67,9 @@ class CVLCControl final : public IMediaEngine {
     void playlistClear() override;
     float Position() override;
     std::int32_t Time() override;
+    // Decided by the engine's log and error event; an item that met an error is stopped at the
+    // next poll, since nothing after the error would make it a result.
+    JobOutcome Outcome() override;
 
     // Where the picture of the chain's display output goes. Whether there is a picture at all is
     // settled by the next addTarget: with a sink the display output draws into memory (no
@@ -71,6 +82,10 @@ class CVLCControl final : public IMediaEngine {
     class PictureFeed;
 
     static void OnEngineEvent(const libvlc_event_t* event, void* self);
+    static void OnEngineLog(void* self, int level, const vlc_log_t* context, const char* format,
+                            va_list args);
+    void ForgetOutcome();
+    void ReportOutcome(JobOutcome outcome);
     void OnItemEnded(unsigned generation);
     void HandOverPicture();
     bool Converting();
@@ -87,6 +102,13 @@ class CVLCControl final : public IMediaEngine {
     bool converting_ = false;
     // Counts items, so that an event of an item that is gone is not taken for the current one.
     std::atomic<unsigned> generation_{0};
+    // The current item's end as the engine's threads saw it: the first decisive log message with
+    // its text, and whether the player reported an error.
+    std::atomic<JobOutcome> logged_{JobOutcome::Running};
+    std::atomic<bool> errorEvent_{false};
+    std::mutex reasonMutex_;
+    std::string reason_;
+    bool reported_ = false;  // the item's outcome is in the log already
 };
 
 }  // namespace zentavo

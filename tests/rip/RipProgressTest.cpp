@@ -133,10 +133,65 @@ TEST_F(RipTest, ProgressOfAnEarlierRipDoesNotCountForALaterOne) {
     EXPECT_EQ(planner.State().retryCount, 1);
 }
 
-TEST_F(RipTest, DiscGoneBeforeTheJobEndedIsNotConvertedAndItsFileIsKept) {
+// The engine's word on how an attempt ended decides, with the progress seen and what it wrote.
+TEST_F(RipTest, EngineOutcomeProgressAndFileDecideWhetherTheJobConverted) {
+    struct Case {
+        JobOutcome outcome;
+        bool progress;
+        std::optional<std::uint64_t> size;  // the target as the attempts leave it
+        bool converted;                     // else four attempts, the question, Finish
+        bool kept;                          // the target is there afterwards
+    };
+    const std::uint64_t written = 4096, empty = 0;
+    const Case cases[] = {
+        {JobOutcome::Ended, true, written, true, true},
+        {JobOutcome::Ended, false, written, true, true},  // converted before the first tick
+        {JobOutcome::Ended, false, empty, false, false},
+        {JobOutcome::Ended, false, std::nullopt, false, false},
+        {JobOutcome::ReadError, true, written, false, true},
+        {JobOutcome::ReadError, false, empty, false, false},
+        {JobOutcome::WriteError, true, written, false, false},  // cut short: no result
+        {JobOutcome::WriteError, false, empty, false, false},
+        {JobOutcome::MissingCodec, true, written, false, true},
+        {JobOutcome::Failed, false, written, false, true},
+        // An engine that cannot tell: its progress alone counts, as it always did.
+        {JobOutcome::Running, true, written, true, true},
+        {JobOutcome::Running, false, written, false, true},
+    };
+    profile.options.doNotAskOverwrite = 1;
+    for (const Case& c : cases) {
+        const char* const names[] = {"Running",    "Ended",        "ReadError",
+                                     "WriteError", "MissingCodec", "Failed"};
+        SCOPED_TRACE(::testing::Message()
+                     << names[static_cast<int>(c.outcome)] << (c.progress ? " with" : " without")
+                     << " progress, " << (c.size ? std::to_string(*c.size) : "no file"));
+        engine = FakeMediaEngine{};
+        h.box.shown.clear();
+        out.files.clear();
+        out.removed.clear();
+        if (c.size) out.AddFile(kTarget, *c.size);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (c.progress)
+                engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}}, c.outcome);
+            else
+                engine.ScriptItem({{-1.0f, -1}}, c.outcome);
+        }
+        h.box.answers = {MessageAnswer::No};
+        planner.StartRip(0);
+        for (int tick = 0; tick < 10 && timers.Runs(kProgressTimerId); ++tick) Tick();
+
+        EXPECT_EQ(Submitted(), c.converted ? 1u : 4u);
+        EXPECT_EQ(h.box.Texts(),
+                  c.converted ? std::vector<std::string>{} : std::vector<std::string>{kQuestion});
+        EXPECT_EQ(out.files.count(kTarget), c.kept ? 1u : 0u);
+        ExpectIdle();
+    }
+}
+
+TEST_F(RipTest, DiscGoneAfterAFailedAttemptAsksAtOnceAndKeepsItsFile) {
     const std::vector<std::string> ifos = {"D:\\VIDEO_TS\\VIDEO_TS.IFO",
                                            "D:\\VIDEO_TS\\VTS_01_0.IFO"};
-    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}});
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}}, JobOutcome::ReadError);
     planner.StartRip(0);
     out.AddFile(kTarget, 4096);  // what the engine wrote so far
     Tick();
@@ -156,7 +211,7 @@ TEST_F(RipTest, DiscGoneBeforeTheJobEndedIsNotConvertedAndItsFileIsKept) {
     // Try Again once the disc is back repeats the job.
     PutDisc('D', "MOVIE");
     profile.options.doNotAskOverwrite = 1;
-    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}});
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}}, JobOutcome::ReadError);
     planner.StartRip(0);
     Tick();
     for (const std::string& ifo : ifos) h.files.Remove(ifo);
@@ -165,6 +220,24 @@ TEST_F(RipTest, DiscGoneBeforeTheJobEndedIsNotConvertedAndItsFileIsKept) {
     Tick();
     EXPECT_EQ(Submitted(), 3u);
     EXPECT_EQ(planner.State().retryCount, -1);
+}
+
+TEST_F(RipTest, DiscGoneAfterTheEngineEndedNormallyIsConverted) {
+    // The engine reads on through the files it holds open: what it says of the job holds.
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}}, JobOutcome::Ended);
+    planner.StartRip(0);
+    out.AddFile(kTarget, 4096);
+    Tick();
+    for (const char* ifo : {"D:\\VIDEO_TS\\VIDEO_TS.IFO", "D:\\VIDEO_TS\\VTS_01_0.IFO"})
+        h.files.Remove(ifo);
+    Tick();
+
+    EXPECT_TRUE(h.box.shown.empty());
+    EXPECT_EQ(Submitted(), 1u);
+    EXPECT_EQ(out.files.at(kTarget), 4096u);
+    EXPECT_EQ(History("_root.progresstxt"),
+              (std::vector<std::string>{"Ripping...50%", "", "Ripping Completed", ""}));
+    ExpectIdle();
 }
 
 TEST_F(RipTest, EngineFailingWhilePolledGivesUpTheJob) {

@@ -9,8 +9,8 @@ constexpr FakeMediaEngine::Reading kIdle{-1.0f, -1};
 
 }  // namespace
 
-void FakeMediaEngine::ScriptItem(std::vector<Reading> readings) {
-    scripts_.push_back(std::move(readings));
+void FakeMediaEngine::ScriptItem(std::vector<Reading> readings, JobOutcome end) {
+    scripts_.push_back({std::move(readings), end});
 }
 
 void FakeMediaEngine::FailNext(Operation operation, int count, EngineFailure failure) {
@@ -32,8 +32,10 @@ void FakeMediaEngine::addTarget(const std::string& mrl, const std::vector<std::s
                                 int mode, int position) {
     Record({Operation::AddTarget, mrl, options, mode, position});
     readings_.clear();
+    end_ = JobOutcome::Failed;
     if (!scripts_.empty()) {
-        readings_.assign(scripts_.front().begin(), scripts_.front().end());
+        readings_.assign(scripts_.front().readings.begin(), scripts_.front().readings.end());
+        end_ = scripts_.front().end;
         scripts_.pop_front();
     }
     timeRead_ = positionRead_ = false;
@@ -75,6 +77,12 @@ std::int32_t FakeMediaEngine::Time() {
     const std::int32_t time = Current().time;
     ReadingRead(true);
     return time;
+}
+
+JobOutcome FakeMediaEngine::Outcome() {
+    const Reading& now = Current();
+    const bool ended = now.position < 0.0f && now.time < 0;
+    return ended ? end_ : JobOutcome::Running;
 }
 
 std::vector<FakeMediaEngine::Call> FakeMediaEngine::CallsOf(Operation operation) const {

@@ -29,8 +29,9 @@ class FakeMediaEngine final : public IMediaEngine {
     };
 
     // The readings of the next item that addTarget starts, one per poll; the last one repeats
-    // until stop or playlistClear. An item started without a script ends at once, silently.
-    void ScriptItem(std::vector<Reading> readings);
+    // until stop or playlistClear. Once its readings say it has ended (or it is stopped), the
+    // item's outcome is end. An item started without a script ends at once, failed.
+    void ScriptItem(std::vector<Reading> readings, JobOutcome end = JobOutcome::Ended);
     // The next count calls of operation throw EngineError (they are recorded all the same).
     void FailNext(Operation operation, int count = 1,
                   EngineFailure failure = EngineFailure::Unknown);
@@ -41,6 +42,7 @@ class FakeMediaEngine final : public IMediaEngine {
     void playlistClear() override;
     float Position() override;
     std::int32_t Time() override;
+    JobOutcome Outcome() override;
 
     std::vector<Call> calls;
     // Calls of one operation, in order.
@@ -53,7 +55,12 @@ class FakeMediaEngine final : public IMediaEngine {
     const Reading& Current() const;
     void ReadingRead(bool time);
 
-    std::deque<std::vector<Reading>> scripts_;
+    struct Script {
+        std::vector<Reading> readings;
+        JobOutcome end;
+    };
+    std::deque<Script> scripts_;
+    JobOutcome end_ = JobOutcome::Ended;
     std::deque<Reading> readings_;
     bool timeRead_ = false;
     bool positionRead_ = false;

@@ -70,6 +70,7 @@ struct HalfwayEngine final : IMediaEngine {
     void playlistClear() override { busy = false; }
     float Position() override { return busy ? 0.45f : -1.0f; }
     std::int32_t Time() override { return busy ? 67 : -1; }
+    JobOutcome Outcome() override { return busy ? JobOutcome::Running : JobOutcome::Ended; }
     bool busy = false;
 };
 

@@ -90,6 +90,7 @@ TEST(CodecsIni, EveryListedPairConvertsToAStreamOfTheCodecAskedFor) {
                pair.audioCodec + extension;
     };
     std::vector<std::string> extensions(pairs.size());
+    std::vector<JobOutcome> outcomes(pairs.size(), JobOutcome::Running);
     const std::size_t parallel = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
     test::RunAll(
         pairs.size(), parallel,
@@ -109,11 +110,14 @@ TEST(CodecsIni, EveryListedPairConvertsToAStreamOfTheCodecAskedFor) {
             const std::string output = "C:\\" + outputOf(index, extensions[index]);
             engine.addTarget(test::Clip(), {ChainText(profile, output, ChainForm::Standard)},
                              kAddTargetReplaceAndPlay, kPlaylistEnd);
-        });
+        },
+        [&](std::size_t index, JobOutcome outcome) { outcomes[index] = outcome; });
 
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const std::string output = outputOf(i, extensions[i]);
         const auto streams = test::ProbeFrames(home + "/" + output);
+        // No message of a good conversion may be taken for a failure.
+        EXPECT_EQ(outcomes[i], JobOutcome::Ended) << output;
         for (const std::string& codec : pairs[i].checked)
             EXPECT_TRUE(test::HasFrames(streams, kProbedNames.at(codec)))
                 << ContainerTable[pairs[i].container].displayName << ": " << codec << " (" << output

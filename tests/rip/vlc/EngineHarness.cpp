@@ -41,6 +41,7 @@ bool PollEnded(EngineRun& run) {
     if (position >= 0.0f || time >= 0) return false;
     engine.stop();
     engine.playlistClear();
+    run.outcome = engine.Outcome();
     return true;
 }
 
@@ -69,9 +70,11 @@ void RunToEnd(std::vector<EngineRun>& runs) {
 
 void RunAll(std::size_t count, std::size_t parallel,
             const std::function<std::unique_ptr<CVLCControl>()>& makeEngine,
-            const std::function<void(std::size_t, CVLCControl&)>& start) {
+            const std::function<void(std::size_t, CVLCControl&)>& start,
+            const std::function<void(std::size_t, JobOutcome)>& ended) {
     std::vector<EngineRun> runs;
     std::vector<bool> busy;
+    std::vector<std::size_t> item;  // the item each engine converts
     std::size_t next = 0;
     std::size_t running = 0;
     const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
@@ -82,7 +85,9 @@ void RunAll(std::size_t count, std::size_t parallel,
             if (slot == busy.size()) {
                 runs.push_back({makeEngine()});
                 busy.push_back(false);
+                item.push_back(0);
             }
+            item[slot] = next;
             start(next++, *runs[slot].engine);
             busy[slot] = true;
             ++running;
@@ -92,6 +97,7 @@ void RunAll(std::size_t count, std::size_t parallel,
             if (busy[i] && PollEnded(runs[i])) {
                 busy[i] = false;
                 --running;
+                if (ended) ended(item[i], runs[i].outcome);
             }
         }
     }

@@ -17,7 +17,8 @@ namespace zentavo::test {
 
 struct EngineRun {
     std::unique_ptr<CVLCControl> engine;
-    bool sawProgress = false;  // Position and Time both above 0 at one poll
+    bool sawProgress = false;                  // Position and Time both above 0 at one poll
+    JobOutcome outcome = JobOutcome::Running;  // the engine's word once the item has ended
 };
 
 // Polls every engine, Time then Position, until each reports that nothing is converting, and
@@ -26,10 +27,11 @@ void RunToEnd(std::vector<EngineRun>& runs);
 
 // Converts count items on parallel engines made by makeEngine: start(index, engine) submits
 // item index, and each engine takes the next item once its last one has ended and it has
-// been stopped and cleared.
+// been stopped and cleared; ended(index, outcome) hears how each item ended.
 void RunAll(std::size_t count, std::size_t parallel,
             const std::function<std::unique_ptr<CVLCControl>()>& makeEngine,
-            const std::function<void(std::size_t, CVLCControl&)>& start);
+            const std::function<void(std::size_t, CVLCControl&)>& start,
+            const std::function<void(std::size_t, JobOutcome)>& ended = {});
 
 // What ffprobe says of a file: the container's entries and each stream's, as ffprobe names them
 // (codec_type, codec_name, nb_read_frames, duration, ...).

@@ -205,5 +205,87 @@ TEST(VLCControl, HoldsNothingAfterStopClearOrAFailedItemAndStartsAfreshAfterward
     EXPECT_LT(engine.Time(), 0);
 }
 
+// The engine's own format texts (libvlc 3), as its plugins log them when the fault happens, and
+// some it logs in every good conversion.
+TEST(EngineLog, ErrorMessagesTellHowAnItemEnded) {
+    struct Case {
+        const char* module;
+        const char* format;
+        JobOutcome outcome;
+    };
+    const Case cases[] = {
+        {"dvdread", "read failed for %d/%d blocks at 0x%02x", JobOutcome::ReadError},
+        {"dvdread", "read failed for block %d", JobOutcome::ReadError},
+        {"dvdread", "cannot open title (VTS_%02d_1.VOB)", JobOutcome::ReadError},
+        {"dvdread", "DvdReadSetArea(0,0,%i) failed (can't decrypt DVD?)", JobOutcome::ReadError},
+        {"file", "cannot write: %s", JobOutcome::WriteError},
+        {"file", "cannot create %s: %s", JobOutcome::WriteError},
+        {"stream_out_standard", "no suitable sout access module for `%s/%s://%s'",
+         JobOutcome::WriteError},
+        {"stream_out_transcode",
+         "cannot find video encoder (module:%s fourcc:%4.4s). Take a look few lines earlier to "
+         "see possible reason.",
+         JobOutcome::MissingCodec},
+        {"stream_out_transcode", "cannot find audio encoder (module:%s fourcc:%4.4s).",
+         JobOutcome::MissingCodec},
+        {"stream_out_transcode", "cannot add this stream", JobOutcome::MissingCodec},
+        {"stream_out_standard", "no suitable sout mux module for `%s/%s://%s'",
+         JobOutcome::MissingCodec},
+        // Logged as errors by conversions that go well.
+        {"dvdread", "Failed next title, trying another: %i", JobOutcome::Running},
+        {"dvdread", "Couldn't find device name.", JobOutcome::Running},
+        {"avcodec", "Unknown option \"%s\"", JobOutcome::Running},
+        // A stream passed through untranscoded (a subtitle) that the muxer does not take.
+        {"main", "cannot add this stream", JobOutcome::Running},
+        // The text alone does not decide: the plugin must be the one that means it.
+        {"mux_ts", "cannot write: %s", JobOutcome::Running},
+        {nullptr, "cannot write: %s", JobOutcome::Running},
+        {"file", nullptr, JobOutcome::Running},
+        // Translated dialog texts, which a user's language would change.
+        {"main", "DVDRead could not read %d/%d blocks at 0x%02x.", JobOutcome::Running},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyEngineMessage(c.module, c.format), c.outcome)
+            << (c.module ? c.module : "(none)") << ": " << (c.format ? c.format : "(none)");
+}
+
+TEST(VLCControl, OutcomeTellsAWrittenItemFromOneThatFailedAndWhy) {
+    const std::string home = test::FreshFolder("outcome");
+    struct Case {
+        const char* what;
+        const char* videoCodec;
+        const char* audioCodec;
+        const char* mux;
+        std::string output;
+        JobOutcome outcome;
+    };
+    const Case cases[] = {
+        {"good", "mp2v", "mpga", "ps", "C:\\good.mpg", JobOutcome::Ended},
+        {"no folder", "mp2v", "mpga", "ps", "C:\\Nowhere\\x.mpg", JobOutcome::WriteError},
+        {"name too long", "mp2v", "mpga", "ps", "C:\\" + std::string(300, 'n') + ".mpg",
+         JobOutcome::WriteError},
+        {"video codec", "zzzz", "mpga", "ps", "C:\\video.mpg", JobOutcome::MissingCodec},
+        {"audio codec", "mp2v", "zzzz", "ps", "C:\\audio.mpg", JobOutcome::MissingCodec},
+        {"muxer", "mp2v", "mpga", "zzzz", "C:\\mux.mpg", JobOutcome::MissingCodec},
+        {"good again", "mp2v", "mpga", "ps", "C:\\again.mpg", JobOutcome::Ended},
+    };
+    // One engine for all: each item starts with a clean slate.
+    std::vector<EngineRun> runs;
+    runs.push_back({test::EngineOver(home)});
+    CVLCControl& engine = *runs.back().engine;
+    for (const Case& c : cases) {
+        CEncodingProfile profile;
+        profile.video.videoCodec = c.videoCodec;
+        profile.audio.audioCodec = c.audioCodec;
+        profile.video.mux = c.mux;
+        engine.addTarget(test::Clip(), {ChainText(profile, c.output, ChainForm::Standard)},
+                         kAddTargetReplaceAndPlay, kPlaylistEnd);
+        test::RunToEnd(runs);
+        EXPECT_EQ(runs.back().outcome, c.outcome) << c.what;
+        EXPECT_EQ(engine.Outcome(), c.outcome) << c.what << ": the word stays until the next item";
+    }
+    EXPECT_TRUE(test::HasFrames(test::ProbeFrames(home + "/again.mpg"), "mpeg2video"));
+}
+
 }  // namespace
 }  // namespace zentavo
