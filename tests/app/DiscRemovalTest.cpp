@@ -74,10 +74,11 @@ TEST_F(DiscRemovalTest, TheWindowEmptiesItsViewsAndTheRipEndsThroughTheQuestion)
         ASSERT_GT(TreeItems(), 0);
         ASSERT_EQ(Var("_root.tvsys"), "NTSC");
 
-        // The attempt under way when the disc goes ends without another reading of progress;
-        // the attempts after it find nothing to read and end at once.
+        // The attempt under way when the disc goes ends without another reading of progress,
+        // with the read error the engine reports when its input is gone; the attempts after it
+        // find nothing to read and end at once.
         if (c.progressFirst) {
-            engine.ScriptItem({{0.4f, 2}, {-1.0f, -1}});
+            engine.ScriptItem({{0.4f, 2}, {-1.0f, -1}}, JobOutcome::ReadError);
         } else {
             engine.ScriptItem({{0.0f, 0}, {-1.0f, -1}});
         }
