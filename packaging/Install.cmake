@@ -82,6 +82,11 @@ foreach(size 16 24 32 48 64 128 256)
     list(APPEND _zentavo_icons ${_zentavo_icon_dir}/hicolor/${size}x${size}/apps/${id}.png)
   endforeach()
 endforeach()
+if(ZENTAVO_SCALABLE_ICONS)
+  foreach(id ${ZENTAVO_RIPPER_ID} ${ZENTAVO_LAUNCHER_ID})
+    list(APPEND _zentavo_icons ${_zentavo_icon_dir}/hicolor/scalable/apps/${id}.svg)
+  endforeach()
+endif()
 add_custom_command(
   OUTPUT ${_zentavo_icons}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:appicons>
@@ -94,7 +99,7 @@ if(TARGET Kelmora)
   install(DIRECTORY ${_zentavo_icon_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 else()
   install(DIRECTORY ${_zentavo_icon_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
-          PATTERN ${ZENTAVO_LAUNCHER_ID}.png EXCLUDE)
+          PATTERN ${ZENTAVO_LAUNCHER_ID}.* EXCLUDE)
 endif()
 
 # The Debian package: its copyright and changelog in /usr/share/doc/zentavo.

@@ -104,6 +104,12 @@ TEST_F(InstallTest, LaysOutTheProgramFolderLinksMenuEntriesAndIcons) {
                 size);
         }
     }
+    for (const std::string& id : kDesktopIds) {
+        if (!ZENTAVO_SCALABLE_ICONS) break;
+        EXPECT_NE(Read(share / "icons/hicolor/scalable/apps" / (id + ".svg")).find("<svg"),
+                  std::string::npos)
+            << id;
+    }
     EXPECT_TRUE(fs::is_regular_file(share / "metainfo" / (kDesktopIds.front() + ".metainfo.xml")));
     EXPECT_TRUE(fs::is_regular_file(share / "doc/zentavo/copyright"));
     EXPECT_TRUE(fs::is_regular_file(share / "doc/zentavo/changelog.Debian.gz"));
