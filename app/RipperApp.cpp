@@ -3,13 +3,15 @@
 #include "app/RipperApp.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QUrl>
+#include <filesystem>
+#include <system_error>
 
 #include "app/RipperDlg.h"
+#include "platform/DesktopFiles.h"
 #include "platform/qt/InstanceLock.h"
+#include "platform/qt/QtDesktopFiles.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "ui/AppIcon.h"
@@ -36,6 +38,9 @@ int CRipperApp::InitInstance() {
         return 0;
     }
     QGuiApplication::setWindowIcon(RipperIcon());
+    // The menu entry's id (packaging/): a Wayland desktop matches the window to its entry and
+    // icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zentavo.Zentavo"));
     QtSettingsStore settings;  // "Zentavo"/"Zentavo", whatever the executable is called
 
     RipperDlgServices services;
@@ -48,10 +53,23 @@ int CRipperApp::InitInstance() {
     return 0;
 }
 
+void OpenHelpFile(IDesktopFiles& desktop, const std::string& moduleFolder) {
+    const auto isFile = [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(path, error);
+    };
+    const std::string help = moduleFolder + kHelpFile;
+    if (!isFile(help)) return;
+    // A plain Debian desktop has no CHM viewer; handing it the file anyway would at best show
+    // a browser's download prompt.
+    if (desktop.HasViewerFor(help) && desktop.Open(help)) return;
+    const std::string pages = moduleFolder + kHelpPages;
+    if (isFile(pages)) desktop.Open(pages);
+}
+
 void CRipperApp::OpenHelpFile() const {
-    const QString help = QString::fromStdString(paths_.moduleFolder) + "ripperhelp.chm";
-    if (!QFileInfo::exists(help)) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    QtDesktopFiles desktop;
+    zentavo::OpenHelpFile(desktop, paths_.moduleFolder);
 }
 
 }  // namespace zentavo

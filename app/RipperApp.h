@@ -8,9 +8,16 @@ class QWidget;
 
 namespace zentavo {
 
+class IDesktopFiles;
+
 inline constexpr const char* kProductName = "Zentavo";
 inline constexpr const char* kSecondCopyText =
     "There's an instance running of the program so you can't run another instance.";
+
+// The help beside the program: compiled, and the same pages as HTML for desktops that have no
+// viewer for the compiled form.
+inline constexpr const char* kHelpFile = "ripperhelp.chm";
+inline constexpr const char* kHelpPages = "help/index.html";
 
 struct RipperAppPaths {
     std::string moduleFolder;  // the executable's folder, ending in '/'
@@ -21,14 +28,18 @@ struct RipperAppPaths {
 // The paths of the running executable (QCoreApplication must exist).
 RipperAppPaths CurrentAppPaths();
 
+// Hands moduleFolder's help file to the desktop, or its HTML pages where no application there
+// opens the help file (or the one that should could not be started). Without a help file
+// nothing is shown.
+void OpenHelpFile(IDesktopFiles& desktop, const std::string& moduleFolder);
+
 class CRipperApp {
   public:
     CRipperApp();
 
     // The start-up sequence and the main window's life; the program's exit code.
     int InitInstance();
-    // Opens "ripperhelp.chm" beside the executable with the desktop; a missing file or viewer
-    // shows nothing.
+    // Opens "ripperhelp.chm" beside the executable with the desktop (see the free function).
     void OpenHelpFile() const;
 
     const RipperAppPaths& Paths() const { return paths_; }

@@ -41,23 +41,27 @@ void PaintPlay(QPainter& p, const QRectF& r) {
     p.drawPath(play);
 }
 
+void PaintIcon(QPainter& p, int size, bool tile) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF all(0.5, 0.5, size - 1.0, size - 1.0);
+    if (tile) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x97, 0x4A, 0x8D));
+        p.drawRoundedRect(all, size * 0.18, size * 0.18);
+        PaintDisc(p, all.adjusted(size * 0.14, size * 0.14, -size * 0.14, -size * 0.14));
+    } else {
+        PaintDisc(p, all.adjusted(0, 0, -size * 0.06, -size * 0.06));
+        PaintPlay(p, all);
+    }
+}
+
 QIcon Paint(bool tile) {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF all(0.5, 0.5, size - 1.0, size - 1.0);
-        if (tile) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0x97, 0x4A, 0x8D));
-            p.drawRoundedRect(all, size * 0.18, size * 0.18);
-            PaintDisc(p, all.adjusted(size * 0.14, size * 0.14, -size * 0.14, -size * 0.14));
-        } else {
-            PaintDisc(p, all.adjusted(0, 0, -size * 0.06, -size * 0.06));
-            PaintPlay(p, all);
-        }
+        PaintIcon(p, size, tile);
         p.end();
         icon.addPixmap(pixmap);
     }
@@ -65,6 +69,14 @@ QIcon Paint(bool tile) {
 }
 
 }  // namespace
+
+void PaintRipperIcon(QPainter& painter, int size) {
+    PaintIcon(painter, size, false);
+}
+
+void PaintLauncherIcon(QPainter& painter, int size) {
+    PaintIcon(painter, size, true);
+}
 
 QIcon RipperIcon() {
     static const QIcon icon = Paint(false);

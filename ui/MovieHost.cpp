@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -17,6 +18,9 @@
 #include <QUrl>
 
 namespace zentavo {
+
+// "movie loaded: <path>" once a movie is up: what a start-up check outside the program waits for.
+Q_LOGGING_CATEGORY(lcMovies, "zentavo.movies", QtWarningMsg)
 
 struct MovieContext::State {
     // The variables themselves; vars only mirrors them, and may refuse a few names it reserves.
@@ -84,6 +88,11 @@ CShockwaveFlash::CShockwaveFlash(QWidget* parent) : impl_(std::make_unique<Impl>
                      [impl](const QList<QQmlError>& warnings) {
                          for (const QQmlError& warning : warnings)
                              impl->warnings.append(warning.toString());
+                     });
+    QObject::connect(impl->widget, &QQuickWidget::statusChanged, impl->widget,
+                     [impl](QQuickWidget::Status status) {
+                         if (status == QQuickWidget::Ready)
+                             qCDebug(lcMovies).noquote() << "movie loaded:" << impl->path;
                      });
     QObject::connect(&impl->context, &MovieContext::commandRaised, &impl->context,
                      [impl](const QString& command, const QString& args) {
