@@ -22,10 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The build hands its lists over comma-separated: a semicolon would split the definition.
 std::vector<std::string> Split(const std::string& list) {
     std::vector<std::string> parts;
     std::stringstream in(list);
-    for (std::string part; std::getline(in, part, ';');)
+    for (std::string part; std::getline(in, part, ',');)
         if (!part.empty()) parts.push_back(part);
     return parts;
 }
