@@ -27,6 +27,8 @@ int CLauncherApp::InitInstance() {
         return 0;
     }
     QGuiApplication::setWindowIcon(LauncherIcon());
+    // Matches the menu entry, so the desktop shows this window under its launcher.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zentavo.Kelmora"));
 
     LauncherDlgServices services;
     services.moduleFolder = moduleFolder_;
