@@ -52,6 +52,7 @@
 #include "ui/AppIcon.h"
 #include "ui/DialogUnits.h"
 #include "ui/MovieHost.h"
+#include "ui/WindowDrag.h"
 
 namespace zentavo {
 
@@ -129,6 +130,7 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       parts_(std::make_unique<Parts>(services)) {
     Parts& p = *parts_;
+    drag_ = new WindowDrag(this);
     auto drivesNow = [this] { return std::make_unique<DriveNamespace>(parts_->drives); };
     if (!p.services.messageBox) p.ownBox = std::make_unique<QtMessageBox>(this);
     if (!p.services.saveDialog) p.ownSaveDialog = std::make_unique<QtSaveDialog>(this, drivesNow);
@@ -372,24 +374,7 @@ void CRipperDlg::SettingsCommand() {
 
 void CRipperDlg::Drag() {
     if (parts_->planner->State().ripActive) return;
-    if (windowHandle() && windowHandle()->startSystemMove()) return;
-    // No window manager to move us: follow the mouse until its button is released.
-    dragOrigin_ = QCursor::pos();
-    windowOrigin_ = pos();
-    grabMouse();
-}
-
-void CRipperDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (dragOrigin_) move(windowOrigin_ + (QCursor::pos() - *dragOrigin_));
-    QWidget::mouseMoveEvent(event);
-}
-
-void CRipperDlg::mouseReleaseEvent(QMouseEvent* event) {
-    if (dragOrigin_) {
-        dragOrigin_.reset();
-        releaseMouse();
-    }
-    QWidget::mouseReleaseEvent(event);
+    drag_->Start();
 }
 
 bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {

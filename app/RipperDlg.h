@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/DriveControl.h"
@@ -30,6 +29,7 @@ class CPreviewWnd;
 class CRipPlanner;
 class CSettingsDlg;
 class CShockwaveFlash;
+class WindowDrag;
 struct CEncodingProfile;
 struct RipState;
 
@@ -103,8 +103,6 @@ class CRipperDlg final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     struct Parts;
@@ -127,9 +125,7 @@ class CRipperDlg final : public QWidget {
     bool shown_ = false;
     bool firstFrame_ = false;
     bool closing_ = false;
-    // Moving the window by hand where the window system cannot move it.
-    std::optional<QPoint> dragOrigin_;
-    QPoint windowOrigin_;
+    WindowDrag* drag_ = nullptr;  // a child of the window
     QEventLoop* modalLoop_ = nullptr;
 };
 

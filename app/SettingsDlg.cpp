@@ -2,16 +2,14 @@
 // commands handed to the settings logic, whose outcome closes or moves the window.
 #include "app/SettingsDlg.h"
 
-#include <QCursor>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QQuickWidget>
-#include <QWindow>
 
 #include "platform/qt/QtTimers.h"
 #include "settings/SettingsChoices.h"
 #include "ui/DialogUnits.h"
 #include "ui/MovieHost.h"
+#include "ui/WindowDrag.h"
 
 namespace zentavo {
 
@@ -32,6 +30,7 @@ CSettingsDlg::CSettingsDlg(QWidget* owner, std::string moduleFolder, ISettingsSt
     });
     // The menu key is left to the movie here; only the main window and the launcher keep it.
     InstallInputFilter(this, movie_->Widget(), false);
+    drag_ = new WindowDrag(this);
 }
 
 CSettingsDlg::~CSettingsDlg() {
@@ -59,7 +58,7 @@ void CSettingsDlg::OnFSCommand(const std::string& command, const std::string&) {
             reject();
             break;
         case SettingsOutcome::Drag:
-            Drag();
+            drag_->Start();
             break;
         case SettingsOutcome::Stay:
             break;
@@ -76,27 +75,6 @@ CShockwaveFlash& CSettingsDlg::Movie() const {
 
 const CSettingsChoices& CSettingsDlg::Choices() const {
     return *choices_;
-}
-
-void CSettingsDlg::Drag() {
-    if (windowHandle() && windowHandle()->startSystemMove()) return;
-    // No window manager to move us: follow the mouse until its button is released.
-    dragOrigin_ = QCursor::pos();
-    windowOrigin_ = pos();
-    grabMouse();
-}
-
-void CSettingsDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (dragOrigin_) move(windowOrigin_ + (QCursor::pos() - *dragOrigin_));
-    QDialog::mouseMoveEvent(event);
-}
-
-void CSettingsDlg::mouseReleaseEvent(QMouseEvent* event) {
-    if (dragOrigin_) {
-        dragOrigin_.reset();
-        releaseMouse();
-    }
-    QDialog::mouseReleaseEvent(event);
 }
 
 void CSettingsDlg::keyPressEvent(QKeyEvent* event) {

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/FileSystem.h"
@@ -15,6 +14,7 @@ namespace zentavo {
 
 class CSettingsChoices;
 class CShockwaveFlash;
+class WindowDrag;
 class QtTimers;
 struct CEncodingProfile;
 
@@ -40,19 +40,13 @@ class CSettingsDlg final : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void Drag();
-
     std::string moduleFolder_;
     std::unique_ptr<CShockwaveFlash> movie_;
     std::unique_ptr<QtTimers> timers_;
     std::unique_ptr<CSettingsChoices> choices_;
-    // Moving the window by hand where the window system cannot move it.
-    std::optional<QPoint> dragOrigin_;
-    QPoint windowOrigin_;
+    WindowDrag* drag_ = nullptr;  // a child of the window
 };
 
 }  // namespace zentavo
