@@ -10,11 +10,15 @@
 
 #include "launcher/LauncherDlg.h"
 #include "platform/MessageBox.h"
+#include "tools/shoot/Shots.h"
 #include "ui/MovieHost.h"
 
 using namespace zentavo;
 
 namespace {
+
+using shots::Save;
+using shots::Settle;
 
 struct QuietBox final : IMessageBox {
     MessageAnswer Show(const std::string&, const std::string&, MessageButtons,
@@ -22,21 +26,6 @@ struct QuietBox final : IMessageBox {
         return MessageAnswer::Ok;
     }
 };
-
-void Settle(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-bool Save(QWidget& window, const QString& path) {
-    const bool saved = window.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.toLocal8Bit().constData());
-    return saved;
-}
 
 }  // namespace
 

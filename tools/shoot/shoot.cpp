@@ -29,11 +29,15 @@
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "tools/shoot/Shots.h"
 #include "ui/MovieHost.h"
 
 using namespace zentavo;
 
 namespace {
+
+using shots::Save;
+using shots::Settle;
 
 // Nothing here may reach the machine: no dialogs, no tray, no power-off, no engine.
 struct Quiet final : IMessageBox,
@@ -73,21 +77,6 @@ struct HalfwayEngine final : IMediaEngine {
     JobOutcome Outcome() override { return busy ? JobOutcome::Running : JobOutcome::Ended; }
     bool busy = false;
 };
-
-void Settle(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-bool Save(QWidget& window, const QString& path) {
-    const bool saved = window.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", path.toLocal8Bit().constData());
-    return saved;
-}
 
 }  // namespace
 
