@@ -3,7 +3,6 @@
 #include "app/RipperDlg.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
