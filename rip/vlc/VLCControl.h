@@ -7,19 +7,26 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/DriveNamespace.h"
 #include "platform/MediaEngine.h"
+#include "rip/vlc/DiscReader.h"
 
 class QImage;
 class QObject;
 struct libvlc_instance_t;
 struct libvlc_media_player_t;
 struct libvlc_event_t;
+struct libvlc_media_t;
 
 namespace zentavo {
+
+// The native folder of the drive that a "dvdsimple://D:" MRL names; none for other MRLs and for
+// "dvdsimple://" alone. Throws EngineError for a drive part that names no drive.
+std::optional<std::string> DiscFolder(const DriveNamespace& drives, const std::string& mrl);
 
 // "dvdsimple://D:" becomes "dvdsimple://" with the native folder of drive D (percent-encoded);
 // "dvdsimple://" alone is left to the engine's default drive, other MRLs stay as they are.
@@ -31,8 +38,10 @@ std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl);
 // returned unchanged. Throws EngineError for a chain of another form or an unplaceable path.
 std::string TranslateOption(const DriveNamespace& drives, const std::string& option);
 
-// The options a libvlc instance is made with; without a picture no video or sound output.
-std::vector<std::string> EngineArguments(bool showPicture);
+// The options a libvlc instance is made with; without a picture no video or sound output. With a
+// rate, the video is encoded at that picture rate.
+std::vector<std::string> EngineArguments(bool showPicture,
+                                         const std::optional<FrameRate>& rate = std::nullopt);
 
 // The size the preview's pictures are drawn at for a source picture of width x height pixels:
 // its shape, no wider than kPictureWidth and never enlarged. The shape is that of the pixel
@@ -71,10 +80,11 @@ class CVLCControl final : public IMediaEngine {
     class PictureFeed;
 
     static void OnEngineEvent(const libvlc_event_t* event, void* self);
+    libvlc_media_t* NewMedia(const std::string& location);
     void OnItemEnded(unsigned generation);
     void HandOverPicture();
     bool Converting();
-    void MakePlayer(bool showPicture);
+    void MakePlayer(bool showPicture, const std::optional<FrameRate>& rate);
     void ReleasePlayer();
 
     DriveNamespaceSource drives_;
@@ -84,6 +94,9 @@ class CVLCControl final : public IMediaEngine {
     libvlc_instance_t* instance_ = nullptr;
     libvlc_media_player_t* player_ = nullptr;
     bool showsPicture_ = false;
+    std::optional<FrameRate> rate_;  // the instance's picture rate
+    // The disc the current item reads; replaced only while no item plays.
+    std::unique_ptr<CDiscReader> disc_;
     bool converting_ = false;
     // Counts items, so that an event of an item that is gone is not taken for the current one.
     std::atomic<unsigned> generation_{0};

@@ -1,0 +1,69 @@
+// The bytes of a disc's titles as the engine converts them, read with libdvdread and handed to
+// libvlc as one program stream, and the picture rate of the disc's video.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zentavo {
+
+// A picture rate as a fraction, "30000/1001" or "25" in the engine's spelling.
+struct FrameRate {
+    unsigned numerator = 0;
+    unsigned denominator = 1;
+
+    std::string Text() const;
+    bool operator==(const FrameRate&) const = default;
+};
+
+// The rate a DVD's title set plays at from the TV system of its titles' video attributes: 525
+// lines are 30000/1001 pictures a second, 625 lines 25. A film stored with pulldown flags is
+// played at that rate too: the flags repeat fields, not pictures. Nothing for the reserved codes.
+std::optional<FrameRate> TvSystemRate(unsigned videoFormat);
+
+// Reads the titles one after another, each from its first chapter to its chain's last cell, the
+// first angle of an angle block, going from VOBU to VOBU as each navigation pack says: the
+// order libvlc's simple DVD access reads them in. Unlike that access, which ends a title on the
+// last VOBU's navigation pack and never reads the VOBU itself (half a second of picture and
+// sound at the end of every title), every VOBU is read whole.
+class CDiscReader {
+  public:
+    // Null when folder holds no disc that libdvdread can open, or no title that can be read.
+    static std::unique_ptr<CDiscReader> Open(const std::string& folder);
+    ~CDiscReader();
+    CDiscReader(const CDiscReader&) = delete;
+    CDiscReader& operator=(const CDiscReader&) = delete;
+
+    // The rate of the first title's video; none when its attributes name no TV system.
+    std::optional<FrameRate> Rate() const { return rate_; }
+    // The bytes of all titles' cells, for the engine's position: a VOBU of another angle that
+    // an angle block interleaves is counted, though never read.
+    std::uint64_t Size() const { return size_; }
+
+    // Back to the first title's first VOBU.
+    void Rewind();
+    // To a byte of the stream: only its start and the place already reached can be found
+    // without walking the disc. False for any other.
+    bool Seek(std::uint64_t offset);
+    // Up to length bytes of the stream; 0 at its end, -1 when the disc could not be read.
+    std::ptrdiff_t Read(unsigned char* buffer, std::size_t length);
+    // Whether a read of the disc failed, after which the stream ended early.
+    bool Failed() const { return failed_.load(); }
+
+  private:
+    struct Disc;  // libdvdread's handles and the place in the stream
+
+    explicit CDiscReader(std::unique_ptr<Disc> disc);
+
+    std::unique_ptr<Disc> disc_;
+    std::optional<FrameRate> rate_;
+    std::uint64_t size_ = 0;
+    std::uint64_t offset_ = 0;         // of the next byte handed over
+    std::atomic<bool> failed_{false};  // set on the engine's input thread
+};
+
+}  // namespace zentavo
