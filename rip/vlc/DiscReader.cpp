@@ -56,6 +56,21 @@ std::optional<FrameRate> TvSystemRate(unsigned videoFormat) {
     return std::nullopt;
 }
 
+bool CarriesPulldown(const unsigned char* bytes, std::size_t size) {
+    std::size_t pictures = 0;
+    std::size_t repeating = 0;
+    // A picture coding extension: start code 00 00 01 B5, identifier 8 in the next high nibble;
+    // repeat_first_field is bit 1 of its fourth byte.
+    for (std::size_t i = 0; i + 8 <= size; ++i) {
+        if (bytes[i] != 0 || bytes[i + 1] != 0 || bytes[i + 2] != 1 || bytes[i + 3] != 0xb5)
+            continue;
+        if ((bytes[i + 4] >> 4) != 8) continue;
+        ++pictures;
+        if (bytes[i + 7] & 0x02) ++repeating;
+    }
+    return pictures >= 8 && repeating * 3 >= pictures;
+}
+
 struct CDiscReader::Disc {
     struct Title {
         int titleSet;
@@ -262,6 +277,18 @@ std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder) {
     }
     if (!readable) return nullptr;
     reader->Rewind();
+    if (reader->rate_ == TvSystemRate(0)) {
+        // The first VOBUs tell a film from video: a GOP is at most 18 pictures of 525 lines.
+        std::vector<unsigned char> start(256 * 1024);
+        std::size_t got = 0;
+        while (got < start.size()) {
+            const std::ptrdiff_t read = reader->Read(start.data() + got, start.size() - got);
+            if (read <= 0) break;
+            got += std::size_t(read);
+        }
+        if (CarriesPulldown(start.data(), got)) reader->rate_ = kFilmRate;
+        reader->Rewind();
+    }
     return reader;
 }
 

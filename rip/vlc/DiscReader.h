@@ -21,9 +21,18 @@ struct FrameRate {
 };
 
 // The rate a DVD's title set plays at from the TV system of its titles' video attributes: 525
-// lines are 30000/1001 pictures a second, 625 lines 25. A film stored with pulldown flags is
-// played at that rate too: the flags repeat fields, not pictures. Nothing for the reserved codes.
+// lines are 30000/1001 pictures a second, 625 lines 25. Nothing for the reserved codes.
 std::optional<FrameRate> TvSystemRate(unsigned videoFormat);
+
+// Whether the MPEG-2 video in these bytes of a program stream is a film stored for 525 lines
+// with pulldown flags: pictures of 24000/1001 a second, each marked to be shown for two or
+// three fields. An NTSC disc says so nowhere else: the video attributes' film bit is defined for
+// 625 lines only. Judged by the pictures' coding extensions: at least 8 pictures, a third of them
+// or more repeating their first field.
+bool CarriesPulldown(const unsigned char* bytes, std::size_t size);
+
+// The film rate of a disc that carries pulldown.
+inline constexpr FrameRate kFilmRate{24000, 1001};
 
 // Reads the titles one after another, each from its first chapter to its chain's last cell, the
 // first angle of an angle block, going from VOBU to VOBU as each navigation pack says: the
@@ -38,7 +47,10 @@ class CDiscReader {
     CDiscReader(const CDiscReader&) = delete;
     CDiscReader& operator=(const CDiscReader&) = delete;
 
-    // The rate of the first title's video; none when its attributes name no TV system.
+    // The rate of the first title's video; none when its attributes name no TV system. A film
+    // with pulldown flags is converted at its own rate: at the TV system's, a container that
+    // keeps no time of its own per picture (Ogg's Theora) would play it a fifth too fast, and
+    // at 25 the transcoder would make up pictures.
     std::optional<FrameRate> Rate() const { return rate_; }
     // The bytes of all titles' cells, for the engine's position: a VOBU of another angle that
     // an angle block interleaves is counted, though never read.
