@@ -426,17 +426,19 @@ int SeekDiscStream(void* data, std::uint64_t offset) {
 
 }  // namespace
 
+libvlc_media_t* NewDiscMedia(libvlc_instance_t* instance, CDiscReader& disc) {
+    // A stream that cannot seek at all is played as a live source, at its own pace, and the
+    // transcoder drops every picture that comes late: half of them on a fast machine. The
+    // program stream demuxer asks only for the start.
+    libvlc_media_t* media = libvlc_media_new_callbacks(instance, &OpenDiscStream, &ReadDiscStream,
+                                                       &SeekDiscStream, nullptr, &disc);
+    // What libvlc's DVD access hands on: the packs of an MPEG program stream.
+    if (media) libvlc_media_add_option(media, ":demux=ps");
+    return media;
+}
+
 libvlc_media_t* CVLCControl::NewMedia(const std::string& location) {
-    if (disc_) {
-        // A stream that cannot seek at all is played as a live source, at its own pace, and
-        // the transcoder drops every picture that comes late: half of them on a fast
-        // machine. The program stream demuxer asks only for the start.
-        libvlc_media_t* media = libvlc_media_new_callbacks(
-            instance_, &OpenDiscStream, &ReadDiscStream, &SeekDiscStream, nullptr, disc_.get());
-        // What libvlc's DVD access hands on: the packs of an MPEG program stream.
-        if (media) libvlc_media_add_option(media, ":demux=ps");
-        return media;
-    }
+    if (disc_) return NewDiscMedia(instance_, *disc_);
     // A disc that libdvdread cannot open is left to libvlc's own access, which says why.
     return location.find("://") == std::string::npos
                ? libvlc_media_new_path(instance_, location.c_str())

@@ -43,6 +43,10 @@ std::string TranslateOption(const DriveNamespace& drives, const std::string& opt
 std::vector<std::string> EngineArguments(bool showPicture,
                                          const std::optional<FrameRate>& rate = std::nullopt);
 
+// A media that reads the disc through disc, which must outlive every input playing it: the
+// bytes libvlc's DVD access would hand its demuxer, every VOBU whole.
+libvlc_media_t* NewDiscMedia(libvlc_instance_t* instance, CDiscReader& disc);
+
 // The size the preview's pictures are drawn at for a source picture of width x height pixels:
 // its shape, no wider than kPictureWidth and never enlarged. The shape is that of the pixel
 // grid: libvlc tells a memory output nothing of the pixels' own shape.
