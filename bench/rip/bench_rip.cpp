@@ -337,7 +337,11 @@ int Main(int argc, char** argv) {
     auto child = [&](const char* how, const char* container) {
         return [=](int i) {
             const std::string home = FreshHome(std::string(how) + container + std::to_string(i));
-            const std::string output = home + "/Converted Videos/MOVIE" +
+            // The planner names the file after the volume label, the disc folder's name.
+            const std::string name = std::string(how) == "planner"
+                                         ? fs::path(disc).filename().string()
+                                         : std::string("MOVIE");
+            const std::string output = home + "/Converted Videos/" + name +
                                        (std::string(container) == "mp4" ? ".mp4" : ".mpg");
             return Job{{self, "--child", how, container, home, disc}, home, output};
         };
