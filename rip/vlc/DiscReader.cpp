@@ -25,13 +25,12 @@ constexpr std::uint32_t kBlocksAtOnce = 64;
 // The longest VOBU the reader follows; libvlc's access ends a title at a longer one.
 constexpr std::uint32_t kMostVobuBlocks = 1024;
 
-void LogDvdRead(void*, dvd_logger_level_t level, const char* format, va_list args) {
+// libdvdread's own words go to the debug level: it calls a disc folder without a device behind
+// it an error on every rip. A read that fails is reported by the reader itself.
+void LogDvdRead(void*, dvd_logger_level_t, const char* format, va_list args) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
-    if (level == DVD_LOGGER_LEVEL_ERROR)
-        qCWarning(lcEngine).noquote() << "libdvdread:" << text;
-    else
-        qCDebug(lcEngine).noquote() << "libdvdread:" << text;
+    qCDebug(lcEngine).noquote() << "libdvdread:" << text;
 }
 
 const dvd_logger_cb kLogger = {&LogDvdRead};

@@ -80,6 +80,10 @@ class CVLCControl final : public IMediaEngine {
     // engine's end; a thread that lags is handed the newest picture and misses the others.
     void SetPictureSink(PictureSink sink);
 
+    // Whether the disc of the current or last item could not be read to its end: libvlc then
+    // sees the stream end early, as a normal end, and says nothing of it in its log.
+    bool DiscReadFailed() const { return disc_ && disc_->Failed(); }
+
   private:
     class PictureFeed;
 
