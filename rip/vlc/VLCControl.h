@@ -81,7 +81,7 @@ class CVLCControl final : public IMediaEngine {
     void SetPictureSink(PictureSink sink);
 
     // Whether the disc of the current or last item could not be read to its end: libvlc then
-    // sees the stream end early, as a normal end, and says nothing of it in its log.
+    // ends the item as at the disc's end, its log saying no more than "read error".
     bool DiscReadFailed() const { return disc_ && disc_->Failed(); }
 
   private:
