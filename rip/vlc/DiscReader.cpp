@@ -70,6 +70,20 @@ bool CarriesPulldown(const unsigned char* bytes, std::size_t size) {
     return pictures >= 8 && repeating * 3 >= pictures;
 }
 
+namespace {
+
+// The system clock reference of a pack header (MPEG-2: 00 00 01 BA, then '01' and the 33-bit
+// base in 90 kHz ticks with marker bits between), or nothing for another block.
+std::optional<std::uint64_t> PackClock(const unsigned char* b) {
+    if (b[0] != 0 || b[1] != 0 || b[2] != 1 || b[3] != 0xba || (b[4] & 0xc0) != 0x40)
+        return std::nullopt;
+    return (std::uint64_t(b[4] & 0x38) << 27) | (std::uint64_t(b[4] & 0x03) << 28) |
+           (std::uint64_t(b[5]) << 20) | (std::uint64_t(b[6] & 0xf8) << 12) |
+           (std::uint64_t(b[6] & 0x03) << 13) | (std::uint64_t(b[7]) << 5) | (b[8] >> 3);
+}
+
+}  // namespace
+
 struct CDiscReader::Disc {
     struct Title {
         int titleSet;
@@ -93,6 +107,28 @@ struct CDiscReader::Disc {
 
     std::vector<unsigned char> held;  // blocks read and not yet handed over
     std::size_t heldAt = 0;
+
+    // The seconds read: those of the clock runs already left (a title, or a cell whose clock
+    // starts again), and where the current run's clock started and stands.
+    double secondsBefore = 0;
+    std::optional<std::uint64_t> runStart;
+    std::uint64_t runAt = 0;
+
+    double Seconds() const {
+        return secondsBefore + (runStart ? double(runAt - *runStart) / 90000.0 : 0.0);
+    }
+
+    // Counts a navigation pack's clock into the seconds read.
+    void Clock(const unsigned char* nav) {
+        const std::optional<std::uint64_t> clock = PackClock(nav);
+        if (!clock) return;
+        // Going back, or leaping more than a minute, the clock has started again.
+        if (!runStart || *clock < runAt || *clock - runAt > 60 * 90000) {
+            secondsBefore = Seconds();
+            runStart = clock;
+        }
+        runAt = *clock;
+    }
 
     ~Disc() {
         CloseTitle();
@@ -191,6 +227,7 @@ struct CDiscReader::Disc {
             }
             held.assign(nav, nav + DVD_VIDEO_LB_LEN);
             heldAt = 0;
+            Clock(nav);
             if (!HoldsDsi(nav)) {
                 // A decoy or damaged VOBU: the cell is left, as libvlc's access leaves it.
                 EnterCell(nextCell);
@@ -294,9 +331,17 @@ std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder) {
 void CDiscReader::Rewind() {
     failed_ = false;
     offset_ = 0;
+    seconds_ = 0;
+    disc_->secondsBefore = 0;
+    disc_->runStart.reset();
     disc_->held.clear();
     disc_->heldAt = 0;
     disc_->NextTitle(0);
+}
+
+float CDiscReader::Fraction() const {
+    if (size_ == 0) return 0.0f;
+    return float(std::min(1.0, double(offset_.load()) / double(size_)));
 }
 
 bool CDiscReader::Seek(std::uint64_t offset) {
@@ -321,6 +366,7 @@ std::ptrdiff_t CDiscReader::Read(unsigned char* buffer, std::size_t length) {
     std::memcpy(buffer, d.held.data() + d.heldAt, count);
     d.heldAt += count;
     offset_ += count;
+    seconds_ = d.Seconds();
     return std::ptrdiff_t(count);
 }
 

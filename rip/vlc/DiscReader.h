@@ -63,6 +63,13 @@ class CDiscReader {
     bool Seek(std::uint64_t offset);
     // Up to length bytes of the stream; 0 at its end, -1 when the disc could not be read.
     std::ptrdiff_t Read(unsigned char* buffer, std::size_t length);
+    // How far the stream has been read: the share of Size() and the seconds of the titles'
+    // pictures, by the clock of their navigation packs. Safe to ask from any thread; ahead of
+    // what the engine has written by no more than its queues hold, as libvlc's own DVD access
+    // reported its position.
+    float Fraction() const;
+    double Seconds() const { return seconds_.load(); }
+
     // Whether a read of the disc failed, after which the stream ended early.
     bool Failed() const { return failed_.load(); }
 
@@ -74,7 +81,8 @@ class CDiscReader {
     std::unique_ptr<Disc> disc_;
     std::optional<FrameRate> rate_;
     std::uint64_t size_ = 0;
-    std::uint64_t offset_ = 0;         // of the next byte handed over
+    std::atomic<std::uint64_t> offset_{0};  // of the next byte handed over
+    std::atomic<double> seconds_{0};
     std::atomic<bool> failed_{false};  // set on the engine's input thread
 };
 

@@ -469,12 +469,16 @@ bool CVLCControl::Converting() {
 float CVLCControl::Position() {
     // libvlc goes on reporting the last position of an item that has ended.
     if (!Converting()) return -1.0f;
+    // libvlc tells where an item stands four times a second, and a short disc can convert
+    // between two of its reports: the disc's reader knows at once.
+    if (disc_) return disc_->Fraction();
     const float position = libvlc_media_player_get_position(player_);
     return position > 0.0f ? position : 0.0f;
 }
 
 std::int32_t CVLCControl::Time() {
     if (!Converting()) return -1;
+    if (disc_) return static_cast<std::int32_t>(disc_->Seconds());
     const libvlc_time_t ms = libvlc_media_player_get_time(player_);
     return ms > 0 ? static_cast<std::int32_t>(ms / 1000) : 0;
 }

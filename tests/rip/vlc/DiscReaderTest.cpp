@@ -39,12 +39,14 @@ TEST(DiscReader, HandsOverEveryBlockOfTheTitlesInOrderWithTheirRate) {
         const char* disc;
         std::vector<const char*> vobs;  // the title VOBs, whose blocks the titles play in order
         FrameRate rate;
+        double seconds;  // of the titles' pictures
+        int titles;
     };
     const Case cases[] = {
-        {"SHORTNTSC", {"VTS_01_1.VOB"}, {30000, 1001}},
-        {"SHORTPAL", {"VTS_01_1.VOB"}, {25, 1}},
+        {"SHORTNTSC", {"VTS_01_1.VOB"}, {30000, 1001}, 30.03, 1},
+        {"SHORTPAL", {"VTS_01_1.VOB"}, {25, 1}, 30, 1},
         // Three titles: two chains of title set 1, then title set 2.
-        {"ntsc", {"VTS_01_1.VOB", "VTS_02_1.VOB"}, {30000, 1001}},
+        {"ntsc", {"VTS_01_1.VOB", "VTS_02_1.VOB"}, {30000, 1001}, 12.01, 3},
     };
     for (const Case& c : cases) {
         std::vector<unsigned char> expected;
@@ -56,8 +58,14 @@ TEST(DiscReader, HandsOverEveryBlockOfTheTitlesInOrderWithTheirRate) {
         ASSERT_TRUE(reader) << c.disc;
         EXPECT_EQ(reader->Rate(), c.rate) << c.disc;
         EXPECT_EQ(reader->Size(), expected.size()) << c.disc;
+        EXPECT_EQ(reader->Fraction(), 0.0f);
         std::vector<unsigned char> read;
         EXPECT_TRUE(ReadAll(*reader, read)) << c.disc;
+        EXPECT_EQ(reader->Fraction(), 1.0f) << c.disc;
+        // The navigation packs' clock stands at each title's last VOBU, at most a second from
+        // its end, when all is read.
+        EXPECT_LE(reader->Seconds(), c.seconds) << c.disc;
+        EXPECT_GE(reader->Seconds(), c.seconds - double(c.titles)) << c.disc;
         EXPECT_FALSE(reader->Failed()) << c.disc;
         // The last VOBU of each title included: that is what libvlc's own access leaves out.
         EXPECT_TRUE(read == expected)
