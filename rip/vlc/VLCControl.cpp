@@ -412,7 +412,9 @@ int OpenDiscStream(void* opaque, void** data, std::uint64_t* size) {
     auto* disc = static_cast<CDiscReader*>(opaque);
     disc->Rewind();
     *data = disc;
-    *size = disc->Size();
+    // No size: the demuxer would look for the stream's length near its end, which cannot be
+    // sought. Position and time come from the reader.
+    *size = UINT64_MAX;
     return 0;
 }
 
