@@ -34,3 +34,7 @@ _zentavo_sample_disc_command(rip_test_disc.stamp MOVIE)
 add_custom_target(rip_test_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/rip_test_disc.stamp)
 _zentavo_sample_disc_command(rip_bench_disc.stamp LONGMOVIE)
 add_custom_target(rip_bench_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/rip_bench_disc.stamp)
+
+# Two short discs, NTSC and PAL, whose rips are checked picture for picture.
+_zentavo_sample_disc_command(short_sample_discs.stamp SHORTNTSC SHORTPAL)
+add_custom_target(short_sample_discs DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/short_sample_discs.stamp)

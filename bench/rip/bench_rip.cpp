@@ -146,16 +146,19 @@ int RipThroughLibvlc(const std::string& home, const std::string& disc, Container
     SetContainer(profile, container);
     const std::string extension = ContainerOutput(profile);
     const std::string target = std::string(kDefaultOutputFolder) + "\\MOVIE" + extension;
-    const std::string mrl = TranslateMrl(drives, DiscMrl("D:\\VIDEO_TS"));
+    const std::string mrl = DiscMrl("D:\\VIDEO_TS");
     const std::string chain =
         TranslateOption(drives, ChainText(profile, target, ChainForm::Standard));
+    // The disc is read as the engine reads it, at the rate the engine gives the encoder.
+    const std::unique_ptr<CDiscReader> reader = CDiscReader::Open(*DiscFolder(drives, mrl));
+    if (!reader) return 1;
 
-    const std::vector<std::string> arguments = EngineArguments(false);
+    const std::vector<std::string> arguments = EngineArguments(false, reader->Rate());
     std::vector<const char*> argv;
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     libvlc_instance_t* vlc = libvlc_new(static_cast<int>(argv.size()), argv.data());
     if (!vlc) return 1;
-    libvlc_media_t* media = libvlc_media_new_location(vlc, mrl.c_str());
+    libvlc_media_t* media = NewDiscMedia(vlc, *reader);
     libvlc_media_add_option(media, chain.c_str());
     libvlc_media_player_t* player = libvlc_media_player_new_from_media(media);
     libvlc_media_release(media);
@@ -189,7 +192,43 @@ struct Run {
     double seconds;
     long peakKb;
     bool ok;
+    double videoKbps = 0;  // of the file written, as ffprobe reads it
+    double audioKbps = 0;
 };
+
+// The bit rates of a file's first video and audio streams in kbit/s, by ffprobe; 0 where a rate
+// cannot be read. An MP4 stream states its own bit rate: its bytes over its duration.
+void ProbeBitRates(const std::string& file, Run& run) {
+    std::fflush(stdout);
+    int pipe[2];
+    if (::pipe(pipe) != 0) return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipe[1], 1);
+        ::close(pipe[0]);
+        std::freopen("/dev/null", "w", stderr);
+        ::execlp("ffprobe", "ffprobe", "-v", "error", "-show_entries", "stream=codec_type,bit_rate",
+                 "-of", "csv=p=0", file.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipe[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    ::close(pipe[0]);
+    ::waitpid(pid, nullptr, 0);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t comma = line.find(',');
+        if (comma == std::string::npos) continue;
+        const double kbps = std::atof(line.c_str() + comma + 1) / 1000;
+        double& rate = line.starts_with("video") ? run.videoKbps : run.audioKbps;
+        if (rate == 0) rate = kbps;
+    }
+}
 
 // Runs a child process and measures it from fork to exit.
 Run Child(const std::vector<std::string>& command) {
@@ -235,6 +274,13 @@ struct Series {
     void Print() const {
         std::printf("  %-36s median %7.2f s   peak memory %6.1f MB%s\n", name.c_str(), Median(),
                     PeakKb() / 1024.0, AllOk() ? "" : "   (a run FAILED)");
+        std::printf("  %-36s runs", "");
+        for (const Run& r : runs) std::printf(" %.2f", r.seconds);
+        std::printf(" s");
+        if (!runs.empty() && runs.front().videoKbps > 0)
+            std::printf("   video %.0f kbit/s, audio %.0f kbit/s", runs.front().videoKbps,
+                        runs.front().audioKbps);
+        std::printf("\n");
     }
 };
 
@@ -249,6 +295,7 @@ std::string FreshHome(const std::string& name) {
 struct Job {
     std::vector<std::string> command;
     std::string home;
+    std::string output;  // the file written, probed for its bit rates
 };
 using Command = std::function<Job(int)>;
 
@@ -260,6 +307,7 @@ void Compare(const std::string& title, std::vector<Series>& series,
         for (std::size_t s = 0; s < series.size(); ++s) {
             const Job job = commands[s](i);
             series[s].runs.push_back(Child(job.command));
+            if (!job.output.empty()) ProbeBitRates(job.output, series[s].runs.back());
             fs::remove_all(job.home);
         }
     std::printf("%s\n", title.c_str());
@@ -289,7 +337,13 @@ int Main(int argc, char** argv) {
     auto child = [&](const char* how, const char* container) {
         return [=](int i) {
             const std::string home = FreshHome(std::string(how) + container + std::to_string(i));
-            return Job{{self, "--child", how, container, home, disc}, home};
+            // The planner names the file after the volume label, the disc folder's name.
+            const std::string name = std::string(how) == "planner"
+                                         ? fs::path(disc).filename().string()
+                                         : std::string("MOVIE");
+            const std::string output = home + "/Converted Videos/" + name +
+                                       (std::string(container) == "mp4" ? ".mp4" : ".mpg");
+            return Job{{self, "--child", how, container, home, disc}, home, output};
         };
     };
     std::vector<Series> ts = {{"StartRip ... FinishRip", {}},
@@ -301,18 +355,25 @@ int Main(int argc, char** argv) {
         std::printf("MP4: HandBrakeCLI not found (scripts/setup --bench installs it)\n");
         return 0;
     }
+    // At the program's own video bit rate: "-b" alone is only an average that the encoder
+    // undershoots on a simple picture (about a third of it on the test picture), so the rate is
+    // held between a minimum and a maximum as libvlc's encoder holds it.
     const Command handbrakeRun = [&](int i) {
         const std::string home = FreshHome("handbrake" + std::to_string(i));
         return Job{{handbrake, "-i", disc, "-o", home + "/MOVIE.mp4", "-e", "mpeg4", "-b", "1024",
-                    "-E", "av_aac", "-B", "128", "-f", "av_mp4"},
-                   home};
+                    "-x", "minrate=1024000:maxrate=1024000:bufsize=4096000", "-E", "av_aac", "-B",
+                    "128", "-f", "av_mp4"},
+                   home,
+                   home + "/MOVIE.mp4"};
     };
     // libvlc on its own as well, to tell the engine's speed from the planner's waits.
     std::vector<Series> mp4 = {{"StartRip ... FinishRip", {}},
                                {"HandBrakeCLI", {}},
                                {"libvlc directly, same MRL and chain", {}}};
-    Compare("MP4, mp4v 1024 kbit/s + mp4a 128 kbit/s, against HandBrakeCLI (mpeg4 + av_aac)", mp4,
-            {child("planner", "mp4"), handbrakeRun, child("libvlc", "mp4")}, repetitions, 1.00);
+    Compare(
+        "MP4, mp4v 1024 kbit/s + mp4a 128 kbit/s, against HandBrakeCLI (mpeg4 + av_aac) at "
+        "the same bit rates",
+        mp4, {child("planner", "mp4"), handbrakeRun, child("libvlc", "mp4")}, repetitions, 1.00);
     return 0;
 }
 

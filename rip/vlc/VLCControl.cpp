@@ -176,17 +176,23 @@ JobOutcome ClassifyEngineMessage(const char* module, const char* format) {
     return JobOutcome::Running;
 }
 
-std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl) {
-    if (!StartsWith(mrl, kDvdScheme)) return mrl;
+std::optional<std::string> DiscFolder(const DriveNamespace& drives, const std::string& mrl) {
+    if (!StartsWith(mrl, kDvdScheme)) return std::nullopt;
     const std::string drivePart = mrl.substr(kDvdScheme.size());
-    if (drivePart.empty()) return mrl;
+    if (drivePart.empty()) return std::nullopt;
     const DriveNamespace::Drive* drive =
         drivePart.size() == 2 && drivePart[1] == ':' ? drives.DriveOf(drivePart[0]) : nullptr;
     // Left as it is, libvlc would read the default drive instead of failing.
     if (!drive) Fail(EngineFailure::AddressRefused, "no drive for " + mrl);
     // A UDF mount is read through its folder too: libdvdread finds the device behind a mount
     // point itself, and a folder needs no access to the device node.
-    return std::string(kDvdScheme) + PercentEncoded(drive->folder);
+    return drive->folder;
+}
+
+std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl) {
+    const std::optional<std::string> folder = DiscFolder(drives, mrl);
+    if (!folder) return mrl;
+    return std::string(kDvdScheme) + PercentEncoded(*folder);
 }
 
 std::string TranslateOption(const DriveNamespace& drives, const std::string& option) {
@@ -232,7 +238,7 @@ std::string TranslateOption(const DriveNamespace& drives, const std::string& opt
     return transcode + ":duplicate{dst=display,dst=\"" + ChainEscaped(inner + output) + "\"}";
 }
 
-std::vector<std::string> EngineArguments(bool showPicture) {
+std::vector<std::string> EngineArguments(bool showPicture, const std::optional<FrameRate>& rate) {
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 2u, 16u);
     std::vector<std::string> arguments = {
         // The user's own VLC settings must not change what a conversion writes.
@@ -259,6 +265,14 @@ std::vector<std::string> EngineArguments(bool showPicture) {
         // result for far less.
         "--audio-resampler=soxr",
     };
+    if (rate) {
+        // The transcoder settles its encoder's picture rate when a stream appears, before a
+        // picture is decoded, and the DVD access tells it none: without a rate of its own the
+        // encoder writes 25 pictures a second and drops every sixth of an NTSC disc's. libvlc
+        // 3 reads this option only from the instance: the stream output hangs under the
+        // player, not under the item that a media option would reach.
+        arguments.push_back("--sout-transcode-fps=" + rate->Text());
+    }
     if (showPicture) {
         // Only into memory: a picture output that found no memory to draw into must not fall
         // back to a window of its own.
@@ -390,10 +404,10 @@ CVLCControl::~CVLCControl() {
     relay_.reset();
 }
 
-void CVLCControl::MakePlayer(bool showPicture) {
-    if (player_ && showsPicture_ == showPicture) return;
+void CVLCControl::MakePlayer(bool showPicture, const std::optional<FrameRate>& rate) {
+    if (player_ && showsPicture_ == showPicture && rate_ == rate) return;
     ReleasePlayer();
-    const std::vector<std::string> arguments = EngineArguments(showPicture);
+    const std::vector<std::string> arguments = EngineArguments(showPicture, rate);
     std::vector<const char*> argv;
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
@@ -408,6 +422,7 @@ void CVLCControl::MakePlayer(bool showPicture) {
         Fail(EngineFailure::CannotStart, EngineMessage("the media engine could not make a player"));
     }
     showsPicture_ = showPicture;
+    rate_ = rate;
     // Keys and clicks on the picture belong to the window, which swallows some of them.
     libvlc_video_set_key_input(player_, 0);
     libvlc_video_set_mouse_input(player_, 0);
@@ -452,19 +467,20 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     std::vector<std::string> itemOptions;
     for (const std::string& option : options)
         itemOptions.push_back(TranslateOption(*drives, option));
+    const std::optional<std::string> discFolder = DiscFolder(*drives, mrl);
 
     converting_ = false;
     feed_->Close();
     if (player_) libvlc_media_player_stop(player_);
+    // The old item's input has been joined: nothing reads the old disc any more.
+    disc_ = discFolder ? CDiscReader::Open(*discFolder) : nullptr;
     const bool showPicture = static_cast<bool>(sink_);
-    MakePlayer(showPicture);
+    MakePlayer(showPicture, disc_ ? disc_->Rate() : std::nullopt);
     // The old item's input thread has been joined: its events carried the old number.
     ++generation_;
     ForgetOutcome();
 
-    libvlc_media_t* media = location.find("://") == std::string::npos
-                                ? libvlc_media_new_path(instance_, location.c_str())
-                                : libvlc_media_new_location(instance_, location.c_str());
+    libvlc_media_t* media = NewMedia(location);
     if (!media)
         Fail(EngineFailure::AddressRefused, EngineMessage("the media engine refused the address"));
     for (const std::string& option : itemOptions) libvlc_media_add_option(media, option.c_str());
@@ -476,6 +492,48 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
         Fail(EngineFailure::CannotPlay, EngineMessage("the media engine could not start the item"));
     }
     converting_ = true;
+}
+
+namespace {
+
+// The disc reader as libvlc's stream of an item, read on the item's input thread.
+int OpenDiscStream(void* opaque, void** data, std::uint64_t* size) {
+    auto* disc = static_cast<CDiscReader*>(opaque);
+    disc->Rewind();
+    *data = disc;
+    // No size: the demuxer would look for the stream's length near its end, which cannot be
+    // sought. Position and time come from the reader.
+    *size = UINT64_MAX;
+    return 0;
+}
+
+ssize_t ReadDiscStream(void* data, unsigned char* buffer, std::size_t length) {
+    return static_cast<CDiscReader*>(data)->Read(buffer, length);
+}
+
+int SeekDiscStream(void* data, std::uint64_t offset) {
+    return static_cast<CDiscReader*>(data)->Seek(offset) ? 0 : -1;
+}
+
+}  // namespace
+
+libvlc_media_t* NewDiscMedia(libvlc_instance_t* instance, CDiscReader& disc) {
+    // A stream that cannot seek at all is played as a live source, at its own pace, and the
+    // transcoder drops every picture that comes late: half of them on a fast machine. The
+    // program stream demuxer asks only for the start.
+    libvlc_media_t* media = libvlc_media_new_callbacks(instance, &OpenDiscStream, &ReadDiscStream,
+                                                       &SeekDiscStream, nullptr, &disc);
+    // What libvlc's DVD access hands on: the packs of an MPEG program stream.
+    if (media) libvlc_media_add_option(media, ":demux=ps");
+    return media;
+}
+
+libvlc_media_t* CVLCControl::NewMedia(const std::string& location) {
+    if (disc_) return NewDiscMedia(instance_, *disc_);
+    // A disc that libdvdread cannot open is left to libvlc's own access, which says why.
+    return location.find("://") == std::string::npos
+               ? libvlc_media_new_path(instance_, location.c_str())
+               : libvlc_media_new_location(instance_, location.c_str());
 }
 
 void CVLCControl::stop() {
@@ -509,12 +567,16 @@ bool CVLCControl::Converting() {
 float CVLCControl::Position() {
     // libvlc goes on reporting the last position of an item that has ended.
     if (!Converting()) return -1.0f;
+    // libvlc tells where an item stands four times a second, and a short disc can convert
+    // between two of its reports: the disc's reader knows at once.
+    if (disc_) return disc_->Fraction();
     const float position = libvlc_media_player_get_position(player_);
     return position > 0.0f ? position : 0.0f;
 }
 
 std::int32_t CVLCControl::Time() {
     if (!Converting()) return -1;
+    if (disc_) return static_cast<std::int32_t>(disc_->Seconds());
     const libvlc_time_t ms = libvlc_media_player_get_time(player_);
     return ms > 0 ? static_cast<std::int32_t>(ms / 1000) : 0;
 }
@@ -522,11 +584,16 @@ std::int32_t CVLCControl::Time() {
 JobOutcome CVLCControl::Outcome() {
     JobOutcome outcome = logged_.load();
     if (outcome == JobOutcome::Running) {
-        if (errorEvent_.load() ||
-            (player_ && libvlc_media_player_get_state(player_) == libvlc_Error))
+        const bool engineFailed =
+            errorEvent_.load() ||
+            (player_ && libvlc_media_player_get_state(player_) == libvlc_Error);
+        if (!engineFailed && Converting()) return JobOutcome::Running;
+        if (DiscReadFailed())
+            // libvlc ends an item whose stream stopped short as if the disc had ended there, or
+            // fails it when nothing could be read: either way the disc is why.
+            outcome = JobOutcome::ReadError;
+        else if (engineFailed)
             outcome = JobOutcome::Failed;
-        else if (Converting())
-            return JobOutcome::Running;
         else
             outcome = logged_.load() != JobOutcome::Running ? logged_.load() : JobOutcome::Ended;
     }

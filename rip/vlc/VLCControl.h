@@ -9,11 +9,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/DriveNamespace.h"
 #include "platform/MediaEngine.h"
+#include "rip/vlc/DiscReader.h"
 
 class QImage;
 class QObject;
@@ -21,8 +23,13 @@ struct libvlc_instance_t;
 struct libvlc_media_player_t;
 struct libvlc_event_t;
 struct vlc_log_t;
+struct libvlc_media_t;
 
 namespace zentavo {
+
+// The native folder of the drive that a "dvdsimple://D:" MRL names; none for other MRLs and for
+// "dvdsimple://" alone. Throws EngineError for a drive part that names no drive.
+std::optional<std::string> DiscFolder(const DriveNamespace& drives, const std::string& mrl);
 
 // "dvdsimple://D:" becomes "dvdsimple://" with the native folder of drive D (percent-encoded);
 // "dvdsimple://" alone is left to the engine's default drive, other MRLs stay as they are.
@@ -34,8 +41,14 @@ std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl);
 // returned unchanged. Throws EngineError for a chain of another form or an unplaceable path.
 std::string TranslateOption(const DriveNamespace& drives, const std::string& option);
 
-// The options a libvlc instance is made with; without a picture no video or sound output.
-std::vector<std::string> EngineArguments(bool showPicture);
+// The options a libvlc instance is made with; without a picture no video or sound output. With a
+// rate, the video is encoded at that picture rate.
+std::vector<std::string> EngineArguments(bool showPicture,
+                                         const std::optional<FrameRate>& rate = std::nullopt);
+
+// A media that reads the disc through disc, which must outlive every input playing it: the
+// bytes libvlc's DVD access would hand its demuxer, every VOBU whole.
+libvlc_media_t* NewDiscMedia(libvlc_instance_t* instance, CDiscReader& disc);
 
 // The size the preview's pictures are drawn at for a source picture of width x height pixels:
 // its shape, no wider than kPictureWidth and never enlarged. The shape is that of the pixel
@@ -78,6 +91,10 @@ class CVLCControl final : public IMediaEngine {
     // engine's end; a thread that lags is handed the newest picture and misses the others.
     void SetPictureSink(PictureSink sink);
 
+    // Whether the disc of the current or last item could not be read to its end: libvlc then
+    // ends the item as at the disc's end, its log saying no more than "read error".
+    bool DiscReadFailed() const { return disc_ && disc_->Failed(); }
+
   private:
     class PictureFeed;
 
@@ -86,10 +103,11 @@ class CVLCControl final : public IMediaEngine {
                             va_list args);
     void ForgetOutcome();
     void ReportOutcome(JobOutcome outcome);
+    libvlc_media_t* NewMedia(const std::string& location);
     void OnItemEnded(unsigned generation);
     void HandOverPicture();
     bool Converting();
-    void MakePlayer(bool showPicture);
+    void MakePlayer(bool showPicture, const std::optional<FrameRate>& rate);
     void ReleasePlayer();
 
     DriveNamespaceSource drives_;
@@ -99,6 +117,9 @@ class CVLCControl final : public IMediaEngine {
     libvlc_instance_t* instance_ = nullptr;
     libvlc_media_player_t* player_ = nullptr;
     bool showsPicture_ = false;
+    std::optional<FrameRate> rate_;  // the instance's picture rate
+    // The disc the current item reads; replaced only while no item plays.
+    std::unique_ptr<CDiscReader> disc_;
     bool converting_ = false;
     // Counts items, so that an event of an item that is gone is not taken for the current one.
     std::atomic<unsigned> generation_{0};

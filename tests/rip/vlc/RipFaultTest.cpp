@@ -232,8 +232,8 @@ TEST_F(RipFaults, VobTruncatedMidRipIsAFailedAttempt) {
     OnFirstProgress([&] { fs::resize_file(disc / "VIDEO_TS" / "VTS_01_1.VOB", 0); });
     RipExpectingTheQuestion();
     EXPECT_TRUE(faultInjected);
-    EXPECT_EQ(Logged("the disc could not be read: read failed for "),
-              std::size_t(kAttemptsBeforeTheQuestion));
+    // Once per attempt: the reader's stream stopped short, or there was nothing left to read.
+    EXPECT_EQ(Logged("the disc could not be read"), std::size_t(kAttemptsBeforeTheQuestion));
     // The later attempts found nothing to read: their empty file goes.
     EXPECT_FALSE(fs::exists(Output()));
 }

@@ -1,0 +1,168 @@
+// Every picture of a disc reaches the file: an NTSC and a PAL disc, converted by the real engine
+// into each container with its first codec pair from codecs.ini, come out with the disc's
+// picture count and rate, counted by decoding (ffprobe -count_frames).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "base/Text.h"
+#include "rip/ChainText.h"
+#include "rip/vlc/DiscReader.h"
+#include "settings/ChoiceTables.h"
+#include "settings/CodecDefinitions.h"
+#include "settings/EncodingProfile.h"
+#include "tests/rip/vlc/EngineHarness.h"
+
+namespace zentavo {
+namespace {
+
+struct Disc {
+    const char* label;  // the folder's name under the sample discs
+    const char* rate;   // as ffprobe spells it
+};
+const Disc kDiscs[] = {{"SHORTNTSC", "30000/1001"}, {"SHORTPAL", "25/1"}};
+
+double Number(const test::Probed::Entries* entries, const std::string& key) {
+    if (!entries || !entries->count(key)) return -1;
+    return std::atof(entries->at(key).c_str());
+}
+
+// "30000/1001" as a number; -1 for "0/0" or nothing.
+double Rate(const test::Probed::Entries* entries, const std::string& key) {
+    if (!entries || !entries->count(key)) return -1;
+    const std::string& text = entries->at(key);
+    const std::size_t slash = text.find('/');
+    const double numerator = std::atof(text.substr(0, slash).c_str());
+    const double denominator =
+        slash == std::string::npos ? 1 : std::atof(text.substr(slash + 1).c_str());
+    return denominator > 0 && numerator > 0 ? numerator / denominator : -1;
+}
+
+test::Probed ProbeVideo(const std::string& file) {
+    return test::Probe(file, "stream=codec_type,nb_read_frames,r_frame_rate,avg_frame_rate", true);
+}
+
+struct Case {
+    std::int32_t container;
+    std::string videoCodec;
+    std::string audioCodec;
+    const Disc* disc;
+    std::string extension;
+
+    std::string Output() const {
+        return std::string(ContainerTable[container].muxName) + "-" + disc->label + extension;
+    }
+};
+
+// Program stream bytes with one picture coding extension per flag: '1' repeats the first
+// field, '0' does not. Each extension sits in a pack of its own, between other packets' bytes.
+std::vector<unsigned char> Pictures(const std::string& flags) {
+    std::vector<unsigned char> bytes;
+    for (const char flag : flags) {
+        for (const unsigned char b : {0x00, 0x00, 0x01, 0xba, 0x44, 0x00}) bytes.push_back(b);
+        // picture coding extension: identifier 8, f_codes, a frame picture, then the flags
+        const unsigned char rff = flag == '1' ? 0x02 : 0x00;
+        for (const unsigned char b : {0x00, 0x00, 0x01, 0xb5, 0x81, 0x11, 0x13, 0x80 | rff, 0x80})
+            bytes.push_back(b);
+    }
+    return bytes;
+}
+
+TEST(FrameRate, PulldownIsTheFirstFieldRepeatedInAThirdOfThePictures) {
+    struct Sample {
+        std::vector<unsigned char> bytes;
+        bool film;
+    };
+    std::vector<unsigned char> sequenceExtension = {0x00, 0x00, 0x01, 0xb5, 0x14, 0x8a};
+    const Sample samples[] = {
+        {Pictures("1010101010101010"), true},     // 2:3 pulldown: every other picture
+        {Pictures("100100100100"), true},         // a third
+        {Pictures("000000000000000000"), false},  // video: every picture two fields
+        {Pictures("1000000010000000"), false},    // a repeat now and then
+        {Pictures("1010101"), false},             // too few pictures to tell
+        {sequenceExtension, false},               // another extension's bytes
+        {{}, false},
+    };
+    for (const Sample& sample : samples)
+        EXPECT_EQ(CarriesPulldown(sample.bytes.data(), sample.bytes.size()), sample.film)
+            << sample.bytes.size() << " bytes";
+}
+
+TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
+    std::ifstream file(std::string(ZENTAVO_BIN_DIR) + "/codecs.ini");
+    ASSERT_TRUE(file) << "codecs.ini is not beside the executables";
+    std::stringstream text;
+    text << file.rdbuf();
+    const CCodecDefinitions definitions = CCodecDefinitions::Parse(text.str());
+
+    std::vector<Case> cases;
+    for (std::int32_t container = 0; container < std::int32_t(ContainerTable.size()); ++container) {
+        const ContainerCodecs codecs = definitions.ReadContainer(container);
+        ASSERT_FALSE(codecs.videoCodecs.empty() || codecs.audioCodecs.empty());
+        for (const Disc& disc : kDiscs)
+            cases.push_back({container, AsciiLower(codecs.videoCodecs[0]),
+                             AsciiLower(codecs.audioCodecs[0]), &disc, ""});
+    }
+
+    const std::string home = test::FreshFolder("frame-rate");
+    const std::size_t parallel = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    test::RunAll(
+        cases.size(), parallel,
+        [&] {
+            // Each engine reads both discs, as drives D: and E:.
+            test::EnsureApplication();
+            return std::make_unique<CVLCControl>([home] {
+                return std::make_unique<DriveNamespace>(
+                    home, std::vector<MountedVolume>{},
+                    std::vector<VirtualDrive>{
+                        {'D', std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" + kDiscs[0].label},
+                        {'E', std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" + kDiscs[1].label}});
+            });
+        },
+        [&](std::size_t index, CVLCControl& engine) {
+            Case& c = cases[index];
+            CEncodingProfile profile;
+            profile.video.videoMethod = c.container;
+            c.extension = ContainerOutput(profile);
+            profile.video.videoCodec = c.videoCodec;
+            profile.audio.audioCodec = c.audioCodec;
+            // A smaller picture keeps the encoders quick; it changes nothing of the timing.
+            profile.video.scale = 0.5;
+            const std::string drive = c.disc == &kDiscs[0] ? "D:" : "E:";
+            const RipJob job = ComposeJob(profile, drive + "\\VIDEO_TS",
+                                          {"C:\\" + c.Output(), false}, ChainForm::Standard);
+            engine.addTarget(job.mrl, {job.chainText}, kAddTargetReplaceAndPlay, kPlaylistEnd);
+        });
+
+    for (const Disc& disc : kDiscs) {
+        const test::Probed source = ProbeVideo(std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" +
+                                               disc.label + "/VIDEO_TS/VTS_01_1.VOB");
+        const double pictures = Number(source.Stream("video"), "nb_read_frames");
+        ASSERT_GT(pictures, 0) << disc.label;
+        ASSERT_EQ(source.Stream("video")->at("r_frame_rate"), disc.rate) << disc.label;
+        const double rate = Rate(source.Stream("video"), "r_frame_rate");
+
+        for (const Case& c : cases) {
+            if (c.disc != &disc) continue;
+            const test::Probed output = ProbeVideo(home + "/" + c.Output());
+            const test::Probed::Entries* video = output.Stream("video");
+            const std::string what = std::string(ContainerTable[c.container].displayName) + " " +
+                                     c.videoCodec + "/" + c.audioCodec + " from " + disc.label;
+            ASSERT_TRUE(video) << what << ": no video stream";
+            EXPECT_NEAR(Number(video, "nb_read_frames"), pictures, pictures * 0.01) << what;
+            // ASF carries no picture rate, only each picture's time: its average says it.
+            EXPECT_NEAR(Rate(video, "avg_frame_rate"), rate, rate * 0.01) << what;
+            RecordProperty(c.Output(), video->at("nb_read_frames") + " pictures, " +
+                                           video->at("r_frame_rate") + " / " +
+                                           video->at("avg_frame_rate"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zentavo
