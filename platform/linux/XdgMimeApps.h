@@ -16,7 +16,7 @@ struct XdgLocations {
     std::vector<std::string> desktops;    // $XDG_CURRENT_DESKTOP, lower-cased: "gnome"
 };
 
-// The locations the environment names, with the specification's defaults for unset ones.
+// The locations the environment names, with the XDG base directory defaults for unset ones.
 XdgLocations XdgLocationsFromEnvironment();
 
 // Whether an installed application handles one of mimeTypes (a type and its aliases): a default
