@@ -82,6 +82,83 @@ std::optional<std::uint64_t> PackClock(const unsigned char* b) {
            (std::uint64_t(b[6] & 0x03) << 13) | (std::uint64_t(b[7]) << 5) | (b[8] >> 3);
 }
 
+// MPEG clocks count 90 kHz ticks in 33 bits.
+constexpr std::uint64_t kClockMask = (std::uint64_t(1) << 33) - 1;
+
+void WritePackClock(unsigned char* b, std::uint64_t clock) {
+    // Only the base's bits change: the marker bits and the 27 MHz extension stay as they are.
+    b[4] = (b[4] & 0xc4) | ((clock >> 27) & 0x38) | ((clock >> 28) & 0x03);
+    b[5] = (clock >> 20) & 0xff;
+    b[6] = (b[6] & 0x04) | ((clock >> 12) & 0xf8) | ((clock >> 13) & 0x03);
+    b[7] = (clock >> 5) & 0xff;
+    b[8] = (b[8] & 0x07) | ((clock << 3) & 0xf8);
+}
+
+// A PES header's time stamp: 5 bytes, the 33 bits in three runs, each closed by a marker bit.
+std::uint64_t StampAt(const unsigned char* b) {
+    return (std::uint64_t(b[0] & 0x0e) << 29) | (std::uint64_t(b[1]) << 22) |
+           (std::uint64_t(b[2] & 0xfe) << 14) | (std::uint64_t(b[3]) << 7) | (b[4] >> 1);
+}
+
+void WriteStamp(unsigned char* b, std::uint64_t stamp) {
+    b[0] = (b[0] & 0xf1) | ((stamp >> 29) & 0x0e);
+    b[1] = (stamp >> 22) & 0xff;
+    b[2] = (b[2] & 0x01) | ((stamp >> 14) & 0xfe);
+    b[3] = (stamp >> 7) & 0xff;
+    b[4] = (b[4] & 0x01) | ((stamp << 1) & 0xfe);
+}
+
+// Moves the clock of one block by shift ticks: the pack's SCR, kept past the SCR before, and
+// the PTS and DTS of each PES packet in it that carries an MPEG-2 header. Nothing is read or
+// written outside the block, and a block that is not a pack, or a packet that does not fit, is
+// left as it stands.
+void ShiftBlock(unsigned char* b, std::int64_t shift, std::int64_t scrBefore) {
+    constexpr std::size_t kEnd = DVD_VIDEO_LB_LEN;
+    const std::optional<std::uint64_t> scr = PackClock(b);
+    if (!scr) return;
+    const std::int64_t moved = std::max(std::int64_t(*scr) + shift, scrBefore + 1);
+    WritePackClock(b, std::uint64_t(moved) & kClockMask);
+    std::size_t at = 14 + (b[13] & 0x07);
+    while (at + 6 <= kEnd) {
+        unsigned char* packet = b + at;
+        if (packet[0] != 0 || packet[1] != 0 || packet[2] != 1) return;
+        const unsigned id = packet[3];
+        const std::size_t size = 6 + ((std::size_t(packet[4]) << 8) | packet[5]);
+        if (at + size > kEnd) return;
+        // Private stream 1 (the DVD's audio and subpictures), MPEG audio and video; the system
+        // header, padding and private stream 2 (the navigation packets) carry no time stamp.
+        const bool stamped = id == 0xbd || (id >= 0xc0 && id <= 0xef);
+        if (stamped && size >= 9 && (packet[6] & 0xc0) == 0x80) {
+            const unsigned flags = packet[7] >> 6;
+            const std::size_t headerEnd = 9 + std::size_t(packet[8]);
+            const std::size_t stamps = flags == 3 ? 2 : flags == 2 ? 1 : 0;
+            if (headerEnd <= size && 9 + 5 * stamps <= headerEnd)
+                for (std::size_t i = 0; i < stamps; ++i) {
+                    unsigned char* stamp = packet + 9 + 5 * i;
+                    WriteStamp(stamp, (StampAt(stamp) + std::uint64_t(shift)) & kClockMask);
+                }
+        }
+        at += size;
+    }
+}
+
+// The presentation times of a VOBU's pictures, from its navigation pack's PCI packet: the start
+// of the first and the end of the last. Nothing when the pack holds no PCI there.
+struct VobuTimes {
+    std::uint64_t start;
+    std::uint64_t end;
+};
+std::optional<VobuTimes> PciTimes(const unsigned char* nav) {
+    static constexpr unsigned char kHeader[] = {0x00, 0x00, 0x01, 0xbf, 0x03, 0xd4, 0x00};
+    constexpr std::size_t kPci = 45;
+    if (std::memcmp(nav + kPci - sizeof kHeader, kHeader, sizeof kHeader) != 0) return std::nullopt;
+    const auto word = [nav](std::size_t at) {
+        return (std::uint64_t(nav[at]) << 24) | (std::uint64_t(nav[at + 1]) << 16) |
+               (std::uint64_t(nav[at + 2]) << 8) | nav[at + 3];
+    };
+    return VobuTimes{word(kPci + 12), word(kPci + 16)};
+}
+
 }  // namespace
 
 struct CDiscReader::Disc {
@@ -113,6 +190,46 @@ struct CDiscReader::Disc {
     double secondsBefore = 0;
     std::optional<std::uint64_t> runStart;
     std::uint64_t runAt = 0;
+
+    // The engine's demuxer and muxers want one clock that never goes back, and every title, and
+    // a cell whose clock starts again, starts its own. The blocks handed over are moved by shift
+    // ticks, so that each such run's pictures continue where the one before it ended, at the end
+    // time of its last VOBU. A run's first packs were meant to arrive well before their pictures
+    // are shown, earlier than the last packs of the run before: their SCR is kept just past the
+    // one before, so that the packs' clock does not go back either. A title whose clock runs on
+    // throughout is handed over as it stands.
+    std::int64_t shift = 0;
+    std::optional<std::int64_t> shiftedEnd;  // of the last VOBU handed over, on the moved clock
+    std::int64_t shiftedScr = 0;             // the last pack's, on the moved clock
+    std::size_t shiftedTitle = 0;            // the title the last VOBU belonged to
+
+    // Sets the shift for the VOBU whose navigation pack this is, and moves the pack.
+    void ShiftVobu(unsigned char* nav) {
+        const std::optional<VobuTimes> times = PciTimes(nav);
+        const std::optional<std::uint64_t> scr = PackClock(nav);
+        if (times && scr) {
+            const std::int64_t start = std::int64_t(times->start);
+            if (shiftedEnd) {
+                const std::int64_t lastEnd = *shiftedEnd - shift;  // on the run's own clock
+                const bool restarts =
+                    title != shiftedTitle || start < lastEnd || start - lastEnd > 60 * 90000;
+                if (restarts) shift = *shiftedEnd - start;
+            }
+            if (times->end >= times->start) shiftedEnd = std::int64_t(times->end) + shift;
+            shiftedTitle = title;
+        }
+        Shift(nav, DVD_VIDEO_LB_LEN);
+    }
+
+    // Moves the blocks by the shift, noting the last pack's clock.
+    void Shift(unsigned char* blocks, std::size_t size) {
+        for (std::size_t at = 0; at + DVD_VIDEO_LB_LEN <= size; at += DVD_VIDEO_LB_LEN) {
+            unsigned char* b = blocks + at;
+            if (shift != 0) ShiftBlock(b, shift, shiftedScr);
+            if (const std::optional<std::uint64_t> scr = PackClock(b))
+                shiftedScr = std::max(shiftedScr, std::int64_t(*scr));
+        }
+    }
 
     double Seconds() const {
         return secondsBefore + (runStart ? double(runAt - *runStart) / 90000.0 : 0.0);
@@ -228,6 +345,7 @@ struct CDiscReader::Disc {
             held.assign(nav, nav + DVD_VIDEO_LB_LEN);
             heldAt = 0;
             Clock(nav);
+            ShiftVobu(held.data());
             if (!HoldsDsi(nav)) {
                 // A decoy or damaged VOBU: the cell is left, as libvlc's access leaves it.
                 EnterCell(nextCell);
@@ -268,6 +386,7 @@ struct CDiscReader::Disc {
             *readError = true;
             return false;
         }
+        Shift(held.data(), held.size());
         block += count;
         blocksLeft -= count;
         return true;
@@ -333,6 +452,9 @@ void CDiscReader::Rewind() {
     seconds_ = 0;
     disc_->secondsBefore = 0;
     disc_->runStart.reset();
+    disc_->shift = 0;
+    disc_->shiftedEnd.reset();
+    disc_->shiftedScr = 0;
     disc_->held.clear();
     disc_->heldAt = 0;
     disc_->NextTitle(0);

@@ -38,7 +38,11 @@ inline constexpr FrameRate kFilmRate{24000, 1001};
 // first angle of an angle block, going from VOBU to VOBU as each navigation pack says: the
 // order libvlc's simple DVD access reads them in. Unlike that access, which ends a title on the
 // last VOBU's navigation pack and never reads the VOBU itself (half a second of picture and
-// sound at the end of every title), every VOBU is read whole.
+// sound at the end of every title), every VOBU is read whole. Each title's clock starts again
+// from its own beginning, and in one stream libvlc's transcoder and muxers drop what follows a
+// clock that goes back: the packs' SCR and the packets' PTS and DTS of every title after the
+// first (and of a cell whose clock starts again) are moved so that the clock runs on from the
+// end of what came before. A single title whose clock runs on is handed over as on disc.
 class CDiscReader {
   public:
     // Null when folder holds no disc that libdvdread can open, or no title that can be read.

@@ -1,12 +1,14 @@
 // Every picture of a disc reaches the file: an NTSC and a PAL disc, converted by the real engine
 // into each container with its first codec pair from codecs.ini, come out with the disc's
-// picture count and rate, counted by decoding (ffprobe -count_frames).
+// picture count and rate, counted by decoding (ffprobe -count_frames); and so does a disc of
+// three titles, each with a clock of its own, in MPEG TS and MP4.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -24,8 +26,16 @@ namespace {
 struct Disc {
     const char* label;  // the folder's name under the sample discs
     const char* rate;   // as ffprobe spells it
+    char drive;
+    std::vector<const char*> vobs;   // the title VOBs, which hold the titles' pictures
+    std::vector<std::int32_t> only;  // the containers it is converted into; none: all
 };
-const Disc kDiscs[] = {{"SHORTNTSC", "30000/1001"}, {"SHORTPAL", "25/1"}};
+const Disc kDiscs[] = {
+    {"SHORTNTSC", "30000/1001", 'D', {"VTS_01_1.VOB"}, {}},
+    {"SHORTPAL", "25/1", 'E', {"VTS_01_1.VOB"}, {}},
+    // Titles 1 and 2 in title set 1, title 3 in title set 2: 360 pictures.
+    {"ntsc", "30000/1001", 'F', {"VTS_01_1.VOB", "VTS_02_1.VOB"}, {0, 4}},
+};
 
 double Number(const test::Probed::Entries* entries, const std::string& key) {
     if (!entries || !entries->count(key)) return -1;
@@ -105,8 +115,10 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
         const ContainerCodecs codecs = definitions.ReadContainer(container);
         ASSERT_FALSE(codecs.videoCodecs.empty() || codecs.audioCodecs.empty());
         for (const Disc& disc : kDiscs)
-            cases.push_back({container, AsciiLower(codecs.videoCodecs[0]),
-                             AsciiLower(codecs.audioCodecs[0]), &disc, ""});
+            if (disc.only.empty() ||
+                std::find(disc.only.begin(), disc.only.end(), container) != disc.only.end())
+                cases.push_back({container, AsciiLower(codecs.videoCodecs[0]),
+                                 AsciiLower(codecs.audioCodecs[0]), &disc, ""});
     }
 
     const std::string home = test::FreshFolder("frame-rate");
@@ -114,14 +126,15 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
     test::RunAll(
         cases.size(), parallel,
         [&] {
-            // Each engine reads both discs, as drives D: and E:.
+            // Each engine reads every disc, each as a drive of its own.
             test::EnsureApplication();
             return std::make_unique<CVLCControl>([home] {
-                return std::make_unique<DriveNamespace>(
-                    home, std::vector<MountedVolume>{},
-                    std::vector<VirtualDrive>{
-                        {'D', std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" + kDiscs[0].label},
-                        {'E', std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" + kDiscs[1].label}});
+                std::vector<VirtualDrive> drives;
+                for (const Disc& disc : kDiscs)
+                    drives.push_back(
+                        {disc.drive, std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" + disc.label});
+                return std::make_unique<DriveNamespace>(home, std::vector<MountedVolume>{},
+                                                        std::move(drives));
             });
         },
         [&](std::size_t index, CVLCControl& engine) {
@@ -133,19 +146,27 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
             profile.audio.audioCodec = c.audioCodec;
             // A smaller picture keeps the encoders quick; it changes nothing of the timing.
             profile.video.scale = 0.5;
-            const std::string drive = c.disc == &kDiscs[0] ? "D:" : "E:";
+            const std::string drive = std::string(1, c.disc->drive) + ":";
             const RipJob job = ComposeJob(profile, drive + "\\VIDEO_TS",
                                           {"C:\\" + c.Output(), false}, ChainForm::Standard);
             engine.addTarget(job.mrl, {job.chainText}, kAddTargetReplaceAndPlay, kPlaylistEnd);
         });
 
+    // The pictures the short NTSC disc lost by container: the same few at the ends of any
+    // stream. What titles' boundaries would lose comes on top of those.
+    std::map<std::int32_t, double> shortLoss;
     for (const Disc& disc : kDiscs) {
-        const test::Probed source = ProbeVideo(std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" +
-                                               disc.label + "/VIDEO_TS/VTS_01_1.VOB");
-        const double pictures = Number(source.Stream("video"), "nb_read_frames");
-        ASSERT_GT(pictures, 0) << disc.label;
-        ASSERT_EQ(source.Stream("video")->at("r_frame_rate"), disc.rate) << disc.label;
-        const double rate = Rate(source.Stream("video"), "r_frame_rate");
+        double pictures = 0;
+        double rate = -1;
+        for (const char* vob : disc.vobs) {
+            const test::Probed source = ProbeVideo(std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" +
+                                                   disc.label + "/VIDEO_TS/" + vob);
+            ASSERT_TRUE(source.Stream("video")) << disc.label << " " << vob;
+            ASSERT_GT(Number(source.Stream("video"), "nb_read_frames"), 0) << disc.label;
+            pictures += Number(source.Stream("video"), "nb_read_frames");
+            ASSERT_EQ(source.Stream("video")->at("r_frame_rate"), disc.rate) << disc.label;
+            rate = Rate(source.Stream("video"), "r_frame_rate");
+        }
 
         for (const Case& c : cases) {
             if (c.disc != &disc) continue;
@@ -154,7 +175,14 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
             const std::string what = std::string(ContainerTable[c.container].displayName) + " " +
                                      c.videoCodec + "/" + c.audioCodec + " from " + disc.label;
             ASSERT_TRUE(video) << what << ": no video stream";
-            EXPECT_NEAR(Number(video, "nb_read_frames"), pictures, pictures * 0.01) << what;
+            const double kept = Number(video, "nb_read_frames");
+            if (disc.vobs.size() == 1) {
+                if (disc.drive == 'D') shortLoss[c.container] = pictures - kept;
+                EXPECT_NEAR(kept, pictures, pictures * 0.01) << what;
+            } else {
+                ASSERT_TRUE(shortLoss.count(c.container)) << what;
+                EXPECT_NEAR(kept, pictures, pictures * 0.01 + shortLoss[c.container]) << what;
+            }
             // ASF carries no picture rate, only each picture's time: its average says it.
             EXPECT_NEAR(Rate(video, "avg_frame_rate"), rate, rate * 0.01) << what;
             RecordProperty(c.Output(), video->at("nb_read_frames") + " pictures, " +
