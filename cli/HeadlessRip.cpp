@@ -33,19 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The engine needs a window only to show its picture, and there is none to show.
-class HeadlessPreview final : public IPreviewWindow {
-  public:
-    bool Create() override { return exists_ = true; }
-    bool Exists() const override { return exists_; }
-    void Show() override {}
-    void Hide() override {}
-    void Destroy() override { exists_ = false; }
-
-  private:
-    bool exists_ = false;
-};
-
 // The stored settings with the command line's choices laid over them for this run only:
 // whatever reads them sees the choices, and nothing is written back.
 class RunSettings final : public ISettingsStore {
@@ -93,7 +80,7 @@ struct CHeadlessRip::Parts {
     std::unique_ptr<CTerminalFrontEnd> terminal;
     std::unique_ptr<MemoryCatalogue> shown;
     CEncodingProfile profile;
-    HeadlessPreview preview;
+    NoPreviewWindow preview;
     std::unique_ptr<CVLCControl> ownEngine;
     std::unique_ptr<IDriveControl> ownDriveControl;
     std::unique_ptr<IPower> ownPower;

@@ -16,4 +16,18 @@ class IPreviewWindow {
     virtual void Destroy() = 0;
 };
 
+// Where nothing is shown (a rip without a window): the engine needs no window to convert, so
+// this one only remembers whether it exists.
+class NoPreviewWindow final : public IPreviewWindow {
+  public:
+    bool Create() override { return exists_ = true; }
+    bool Exists() const override { return exists_; }
+    void Show() override {}
+    void Hide() override {}
+    void Destroy() override { exists_ = false; }
+
+  private:
+    bool exists_ = false;
+};
+
 }  // namespace zentavo

@@ -56,17 +56,6 @@ class NoSaveDialog final : public ISaveDialog {
   public:
     std::optional<std::string> GetSaveFileName(const SaveFileRequest&) override { return {}; }
 };
-class NoPreview final : public IPreviewWindow {
-  public:
-    bool Create() override { return exists_ = true; }
-    bool Exists() const override { return exists_; }
-    void Show() override {}
-    void Hide() override {}
-    void Destroy() override { exists_ = false; }
-
-  private:
-    bool exists_ = false;
-};
 class NoDriveControl final : public IDriveControl {
   public:
     bool LockMedia(char, bool) override { return true; }
@@ -111,7 +100,7 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     NativeOutputFiles files(drives);
     std::unique_ptr<CRipPlanner> planner;
     QtTimers timers([&planner](std::uint32_t id) { planner->OnTimer(id); });
-    NoPreview preview;
+    NoPreviewWindow preview;
     CVLCControl engine([&drives] { return std::make_unique<DriveNamespace>(drives); });
     NoDriveControl driveControl;
     NoShell shell;
