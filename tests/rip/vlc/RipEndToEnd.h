@@ -70,6 +70,14 @@ class CountedEngine final : public IMediaEngine {
 // The home of a test run in a child process, set by the test that started it.
 inline constexpr const char* kChildHomeVariable = "ZENTAVO_TEST_CHILD_HOME";
 
+// The disc a test run in a child process reads, when the test that started it gave it a copy.
+inline constexpr const char* kChildDiscVariable = "ZENTAVO_TEST_CHILD_DISC";
+
+inline std::string RipDisc() {
+    if (const char* child = std::getenv(kChildDiscVariable)) return child;
+    return ZENTAVO_RIP_DISC;
+}
+
 inline std::string TestHome() {
     if (const char* child = std::getenv(kChildHomeVariable)) return child;
     return test::FreshFolder(std::string("rip-home-") +
@@ -80,7 +88,7 @@ inline std::string TestHome() {
 // fakes where a rip would touch the machine (tray, lock, power) or a person (boxes, dialogs).
 class RipEndToEnd : public ::testing::Test {
   public:
-    RipEndToEnd() : home(TestHome()), drives(home, {}, {{'D', ZENTAVO_RIP_DISC}}) {
+    RipEndToEnd() : home(TestHome()), drives(home, {}, {{'D', RipDisc()}}) {
         test::EnsureApplication();
         discFiles = std::make_unique<NativeFileSystem>(drives);
         shown = std::make_unique<MemoryCatalogue>(*discFiles, drives, box, "Ripper");

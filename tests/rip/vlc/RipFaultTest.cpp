@@ -46,7 +46,8 @@ std::string CurrentTest() {
 // that end by starting the rest), with home as its home and the given environment; the child
 // makes the checks, this process only sees that they held. Returns what the child wrote.
 std::string RunAsChild(std::vector<std::string> launcher, const std::string& home,
-                       std::vector<std::pair<std::string, std::string>> environment = {}) {
+                       std::vector<std::pair<std::string, std::string>> environment = {},
+                       std::string program = fs::read_symlink("/proc/self/exe").string()) {
     environment.emplace_back(kChildHomeVariable, home);
     environment.emplace_back("HOME", home);
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
@@ -55,7 +56,7 @@ std::string RunAsChild(std::vector<std::string> launcher, const std::string& hom
         saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         ::setenv(name.c_str(), value.c_str(), 1);
     }
-    launcher.push_back(fs::read_symlink("/proc/self/exe").string());
+    launcher.push_back(std::move(program));
     launcher.push_back("--gtest_filter=" + CurrentTest());
     const ProcessResult child = RunProcess(launcher, ErrorOutput::Merge);
     for (const auto& [name, value] : saved) {
@@ -87,15 +88,56 @@ std::string NoPrivateMounts() {
     return "";
 }
 
+const std::vector<std::string> kAsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                            "--clear-groups"};
+
 // Why a child as another user cannot be had here, or empty when it can.
 std::string NoOtherUser() {
-    if (RunProcess(
-            {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "/bin/true"},
-            ErrorOutput::Discard)
-            .exitCode != 0)
+    std::vector<std::string> command = kAsNobody;
+    command.push_back("/bin/true");
+    if (RunProcess(command, ErrorOutput::Discard).exitCode != 0)
         return "setpriv cannot switch to user 65534 here";
     return "";
 }
+
+// What a child run as another user reads: the folders of this run may be closed to it (a home
+// of mode 0700, a clone made by mktemp -d), so it gets a folder of its own in the temporary
+// folder, with its own copy of this test program and of the disc, and its home inside.
+class OtherUsersFolder {
+  public:
+    OtherUsersFolder() {
+        std::string pattern = (fs::temp_directory_path() / "zentavo-child-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "no temporary folder: " << std::strerror(errno);
+            return;
+        }
+        root = pattern;
+        program = root / "tests";
+        disc = root / "disc" / fs::path(ZENTAVO_RIP_DISC).filename();
+        home = root / "home";
+        fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
+        fs::create_directories(disc.parent_path());
+        fs::copy(ZENTAVO_RIP_DISC, disc, fs::copy_options::recursive);
+        fs::create_directories(home);
+    }
+    ~OtherUsersFolder() {
+        std::error_code ignored;
+        if (!root.empty()) fs::remove_all(root, ignored);
+    }
+    OtherUsersFolder(const OtherUsersFolder&) = delete;
+    OtherUsersFolder& operator=(const OtherUsersFolder&) = delete;
+
+    // Why user 65534 cannot start the copied program, or empty when it can.
+    std::string Unreachable() const {
+        std::vector<std::string> command = kAsNobody;
+        command.insert(command.end(), {"/usr/bin/test", "-x", program.string()});
+        if (RunProcess(command, ErrorOutput::Discard).exitCode != 0)
+            return "user 65534 cannot reach " + program.string();
+        return "";
+    }
+
+    fs::path root, program, disc, home;
+};
 
 void MakeOwnedByNobody(const fs::path& folder) {
     ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0) << folder;
@@ -211,13 +253,20 @@ TEST_F(RipFaults, ReadOnlyOutputFolderEndsInTheQuestionWithNothingWritten) {
         // Root writes anywhere: the rip runs as a user of no privilege.
         const std::string why = NoOtherUser();
         if (!why.empty()) GTEST_SKIP() << "no other user to rip as: " << why;
-        MakeOwnedByNobody(home);
-        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
-                                    fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
-        const std::string output = RunAsChild(
-            {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, home);
-        EXPECT_TRUE(FolderEmpty(folder));
+        OtherUsersFolder own;
+        ASSERT_FALSE(own.root.empty());
+        const fs::path childFolder = own.home / "Converted Videos";
+        fs::create_directories(childFolder);
+        MakeOwnedByNobody(own.root);
+        fs::permissions(childFolder, fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+        const std::string unreachable = own.Unreachable();
+        if (!unreachable.empty()) GTEST_SKIP() << "no folder another user reaches: " << unreachable;
+        const std::string output =
+            RunAsChild(kAsNobody, own.home.string(), {{kChildDiscVariable, own.disc.string()}},
+                       own.program.string());
+        EXPECT_TRUE(FolderEmpty(childFolder.string()));
         EXPECT_EQ(Count(output, ": Permission denied"), std::size_t(kAttemptsBeforeTheQuestion))
             << output;
         return;
