@@ -43,12 +43,15 @@ int CRipperApp::InitInstance() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zentavo.Zentavo"));
     QtSettingsStore settings;  // "Zentavo"/"Zentavo", whatever the executable is called
 
+    MachineOwnServices machine;
     RipperDlgServices services;
     services.moduleFolder = paths_.moduleFolder;
     services.appName = paths_.appName;
     services.settings = &settings;
     services.openHelp = [this] { OpenHelpFile(); };
+    services.machine = machine.Services();
     CRipperDlg window(services);
+    machine.SetDialogOwner(&window);
     window.DoModal();
     return 0;
 }

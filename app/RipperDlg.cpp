@@ -28,22 +28,12 @@
 #include "catalogue/DiscInfoPanel.h"
 #include "disc/DriveLock.h"
 #include "disc/DvdDisc.h"
-#include "platform/DriveNamespace.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/linux/CdromDriveControl.h"
-#include "platform/linux/ErrnoLastError.h"
-#include "platform/linux/LogindPower.h"
 #include "platform/linux/MountWatcher.h"
-#include "platform/linux/NativeOutputFiles.h"
-#include "platform/linux/ThreadSleeper.h"
 #include "platform/qt/QtCatalogueViews.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtShell.h"
-#include "platform/qt/QtTimers.h"
-#include "platform/qt/QtVolumes.h"
 #include "platform/qt/VirtualDriveWatcher.h"
+#include "rip/MovieRipView.h"
 #include "rip/RipPlanner.h"
-#include "rip/vlc/VLCControl.h"
+#include "rip/RipTexts.h"
 #include "settings/CodecDefinitions.h"
 #include "settings/EncodingProfile.h"
 #include "settings/PersistedOptions.h"
@@ -80,24 +70,16 @@ QLabel* MakeLabel(QWidget* parent, const char* text, const QRect& at) {
 }  // namespace
 
 struct CRipperDlg::Parts {
-    explicit Parts(const RipperDlgServices& given) : services(given) {}
+    explicit Parts(const RipperDlgServices& given)
+        : services(given), machine(services.machine), questions(*machine.messageBox) {}
 
     RipperDlgServices services;
-    // The machine's drive letters; refreshed in place when a volume comes or goes, so that
-    // everything that reads letter paths keeps its reference.
-    DriveNamespace drives = *MachineDriveNamespace();
-    NativeFileSystem files{drives};
-    NativeOutputFiles outputFiles{drives};
-    std::unique_ptr<IMessageBox> ownBox;
-    std::unique_ptr<ISaveDialog> ownSaveDialog;
-    std::unique_ptr<IFolderPicker> ownPicker;
-    std::unique_ptr<CVLCControl> ownEngine;
-    std::unique_ptr<IDriveControl> ownDriveControl;
-    std::unique_ptr<IPower> ownPower;
-    std::unique_ptr<IShell> ownShell;
+    const MachineServices& machine;
+    MessageBoxQuestions questions;
     CEncodingProfile profile;
 
     std::unique_ptr<CShockwaveFlash> movie;
+    std::unique_ptr<CMovieRipView> ripView;
     QLabel* titlesLabel = nullptr;
     QLabel* chaptersLabel = nullptr;
     std::unique_ptr<QtTreeView> tree;
@@ -105,44 +87,27 @@ struct CRipperDlg::Parts {
     std::unique_ptr<CDiscInfoPanel> panel;
     std::unique_ptr<CDvdDisc> disc;
     std::unique_ptr<CCatalogue> catalogue;
-    std::unique_ptr<QtTimers> timers;
     std::unique_ptr<CPreviewWnd> preview;
     std::unique_ptr<CSettingsDlg> settingsDlg;
-    ThreadSleeper sleeper;
-    ErrnoLastError lastError;
     std::unique_ptr<CRipPlanner> planner;
     std::unique_ptr<MountWatcher> watcher;
     std::unique_ptr<VirtualDriveWatcher> folderWatcher;
     QTimer noticeTimer;
-
-    IMessageBox& Box() { return services.messageBox ? *services.messageBox : *ownBox; }
-    IFolderPicker& Picker() { return services.folderPicker ? *services.folderPicker : *ownPicker; }
-    IMediaEngine& Engine() {
-        return services.engine ? *services.engine : static_cast<IMediaEngine&>(*ownEngine);
-    }
-    IDriveControl& DriveControl() {
-        return services.driveControl ? *services.driveControl : *ownDriveControl;
-    }
 };
 
 CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       parts_(std::make_unique<Parts>(services)) {
     Parts& p = *parts_;
+    const MachineServices& m = p.machine;
     drag_ = new WindowDrag(this);
-    auto drivesNow = [this] { return std::make_unique<DriveNamespace>(parts_->drives); };
-    if (!p.services.messageBox) p.ownBox = std::make_unique<QtMessageBox>(this);
-    if (!p.services.saveDialog) p.ownSaveDialog = std::make_unique<QtSaveDialog>(this, drivesNow);
-    if (!p.services.folderPicker) p.ownPicker = std::make_unique<QtFolderPicker>(this, drivesNow);
-    if (!p.services.engine) p.ownEngine = std::make_unique<CVLCControl>(drivesNow);
-    if (!p.services.driveControl)
-        p.ownDriveControl = std::make_unique<CdromDriveControl>(drivesNow);
-    if (!p.services.power) p.ownPower = std::make_unique<LogindPower>();
-    if (!p.services.shell) p.ownShell = std::make_unique<QtShell>(p.drives);
+    // The letters as they are when the window opens.
+    RefreshDrives();
 
     // Topmost last: the movie lies under the labels and the views.
     p.movie = std::make_unique<CShockwaveFlash>(this);
     p.movie->Widget()->setGeometry(0, 0, 550, 440);
+    p.ripView = std::make_unique<CMovieRipView>(*p.movie);
     p.titlesLabel = MakeLabel(this, "Titles", DialogUnits(97, 78, 32, 7));
     p.chaptersLabel = MakeLabel(this, "Chapters", DialogUnits(267, 77, 37, 8));
     p.tree = std::make_unique<QtTreeView>(this);
@@ -156,27 +121,26 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     }
 
     p.panel = std::make_unique<CDiscInfoPanel>(*p.movie);
-    p.disc = std::make_unique<CDvdDisc>(p.files, p.drives);
-    p.catalogue = std::make_unique<CCatalogue>(*p.disc, *p.tree, *p.list, *p.panel, p.Box(),
+    p.disc = std::make_unique<CDvdDisc>(*m.files, *m.drives);
+    p.catalogue = std::make_unique<CCatalogue>(*p.disc, *p.tree, *p.list, *p.panel, *m.messageBox,
                                                p.services.appName);
     p.list->SetClickHandler([this](int row, int x) { parts_->catalogue->OnChapterClick(row, x); });
-    p.timers = std::make_unique<QtTimers>([this](std::uint32_t id) { OnTimer(id); });
     // The picture keeps the disc's shape: the engine's frames have a DVD's non-square pixels.
     p.preview =
-        std::make_unique<CPreviewWnd>(this, p.services.moduleFolder, p.ownEngine.get(),
+        std::make_unique<CPreviewWnd>(this, p.services.moduleFolder, m.enginePictures,
                                       [this] { return parts_->catalogue->DisplayAspect(); });
-    p.settingsDlg =
-        std::make_unique<CSettingsDlg>(this, p.services.moduleFolder, *p.services.settings, p.files,
-                                       p.drives.ToLetter(p.services.moduleFolder + "codecs.ini"));
+    p.settingsDlg = std::make_unique<CSettingsDlg>(
+        this, p.services.moduleFolder, *p.services.settings, *m.files,
+        m.drives->ToLetter(p.services.moduleFolder + "codecs.ini"));
     p.planner = std::make_unique<CRipPlanner>(
-        *p.catalogue, p.profile,
-        RipServices{*p.movie, p.Box(),
-                    p.services.saveDialog ? *p.services.saveDialog : *p.ownSaveDialog,
-                    p.outputFiles, p.drives, *p.timers, *p.preview, p.Engine(), p.DriveControl(),
-                    p.services.shell ? *p.services.shell : *p.ownShell,
-                    p.services.power ? *p.services.power : *p.ownPower, p.sleeper, p.lastError},
+        *p.disc, [this](const std::string& folder) { parts_->catalogue->LoadFolder(folder); },
+        p.profile,
+        RipServices{*p.ripView, p.questions, *m.messageBox, *m.saveDialog, *m.outputFiles,
+                    *m.drives, *m.timers, *p.preview, *m.engine, *m.driveControl, *m.shell,
+                    *m.power, *m.sleeper, *m.lastError, *m.clock},
         p.services.appName);
 
+    if (m.setTimerHandler) m.setTimerHandler([this](std::uint32_t id) { OnTimer(id); });
     p.movie->Widget()->installEventFilter(this);
     p.movie->SetCommandHandler([this](const std::string& command, const std::string& args) {
         OnFSCommand(command, args);
@@ -221,6 +185,7 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
 
 CRipperDlg::~CRipperDlg() {
     ShutdownActivity();
+    if (parts_->machine.setTimerHandler) parts_->machine.setTimerHandler(nullptr);
     // The catalogue lets go of the views before they go.
     parts_->watcher.reset();
     parts_->folderWatcher.reset();
@@ -239,14 +204,15 @@ void CRipperDlg::OnInitDialog() {
 
     p.movie->SetMovie(p.services.moduleFolder + "zentavo.swf");
     RipState& rip = p.planner->State();
-    StartWithDefaultOutputFolder(rip, p.outputFiles);
+    StartWithDefaultOutputFolder(rip, *p.machine.outputFiles);
     p.movie->SetVariable("_root.outputDir", rip.outputFolder);
     p.movie->SetVariable("_root.movieClip", "1");
     p.movie->SetVariable("_root.Entire", "0");
     p.movie->SetVariable("_root.aboutText", kAboutText);
 
-    LoadStartupProfile(p.profile, *p.services.settings, p.files, p.drives, p.services.moduleFolder);
-    p.movie->SetVariable("_root.preiview", "false");
+    LoadStartupProfile(p.profile, *p.services.settings, *p.machine.files, *p.machine.drives,
+                       p.services.moduleFolder);
+    p.movie->SetVariable(vars::kPreview, "false");
     p.panel->ClearDiscInfo();
 }
 
@@ -266,7 +232,7 @@ void CRipperDlg::showEvent(QShowEvent* event) {
 void CRipperDlg::OnTimer(std::uint32_t timerId) {
     parts_->planner->OnTimer(timerId);
     if (timerId == kStartupTimerId && startupTimer_ != 0) {
-        parts_->timers->KillTimer(startupTimer_);
+        parts_->machine.timers->KillTimer(startupTimer_);
         startupTimer_ = 0;
         RefreshDrives();
         parts_->catalogue->LoadDisc(0, true);
@@ -301,7 +267,7 @@ void CRipperDlg::RereadMounts() {
 }
 
 void CRipperDlg::RefreshDrives() {
-    parts_->drives = *MachineDriveNamespace();
+    parts_->machine.refreshDrives();
 }
 
 void CRipperDlg::OnFSCommand(const std::string& command, const std::string&) {
@@ -327,7 +293,8 @@ void CRipperDlg::OnFSCommand(const std::string& command, const std::string&) {
         BrowseCommand();
     } else if (is("ID_FS_Start")) {
         RefreshDrives();
-        p.planner->StartRip(driveLetter_);
+        // The switch is read as the rip starts: the movie owns it.
+        p.planner->StartRip(driveLetter_, PreviewSwitchOn(p.movie->GetVariable(vars::kPreview)));
     } else if (is("ID_FS_Stop")) {
         p.planner->StopRip();
     }
@@ -342,11 +309,11 @@ void CRipperDlg::ShowCatalogueViews(bool show) {
 
 void CRipperDlg::LoadCommand() {
     Parts& p = *parts_;
-    const std::optional<std::string> chosen = p.Picker().BrowseForFolder(kSelectDrive);
+    const std::optional<std::string> chosen = p.machine.folderPicker->BrowseForFolder(kSelectDrive);
     if (!chosen || chosen->empty()) return;
     // Any folder on a drive stands for the whole drive.
     driveLetter_ = (*chosen)[0];
-    SetDoor(p.DriveControl(), driveLetter_, false);
+    SetDoor(*p.machine.driveControl, driveLetter_, false);
     RefreshDrives();
     p.catalogue->LoadDisc(driveLetter_, false);
 }
@@ -354,7 +321,8 @@ void CRipperDlg::LoadCommand() {
 void CRipperDlg::BrowseCommand() {
     Parts& p = *parts_;
     RipState& rip = p.planner->State();
-    if (const auto chosen = p.Picker().BrowseForFolder(kSelectOutput)) rip.outputFolder = *chosen;
+    if (const auto chosen = p.machine.folderPicker->BrowseForFolder(kSelectOutput))
+        rip.outputFolder = *chosen;
     p.movie->SetVariable("_root.outputDir", rip.outputFolder);
 }
 
@@ -386,7 +354,7 @@ bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
         firstFrame_ = true;
         QTimer::singleShot(0, this, [this] {
             qCInfo(lcStartup) << "first frame";
-            startupTimer_ = parts_->timers->SetTimer(kStartupTimerId, kStartupDelayMs);
+            startupTimer_ = parts_->machine.timers->SetTimer(kStartupTimerId, kStartupDelayMs);
         });
     }
     return QWidget::eventFilter(watched, event);
@@ -424,11 +392,11 @@ void CRipperDlg::ShowWindowMenu(const QPoint& at) {
 void CRipperDlg::ConfirmExit() {
     Parts& p = *parts_;
     if (p.planner->State().ripActive &&
-        p.Box().Show(kExitQuestion, kExitCaption, MessageButtons::OkCancel, MessageIcon::None) !=
-            MessageAnswer::Ok)
+        p.machine.messageBox->Show(kExitQuestion, kExitCaption, MessageButtons::OkCancel,
+                                   MessageIcon::None) != MessageAnswer::Ok)
         return;
     try {
-        p.Engine().stop();
+        p.machine.engine->stop();
     } catch (const std::exception&) {
         // An engine that cannot stop is destroyed with the window all the same.
     }

@@ -9,14 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/DriveControl.h"
-#include "platform/FolderPicker.h"
-#include "platform/MediaEngine.h"
-#include "platform/MessageBox.h"
-#include "platform/Power.h"
-#include "platform/SaveDialog.h"
+#include "app/MachineServices.h"
 #include "platform/SettingsStore.h"
-#include "platform/Shell.h"
 
 class QDialog;
 class QEventLoop;
@@ -43,21 +37,14 @@ inline constexpr const char* kExitCaption = "Exit Zentavo";
 inline constexpr const char* kSelectDrive = "Select DVD Drive.";
 inline constexpr const char* kSelectOutput = "Select a Destintion Folder.";
 
-// What the main window takes from outside. A service left null is made by the window from the
-// machine's own (Qt dialogs, libvlc, the CD-ROM ioctls, logind, the desktop shell); tests give
-// fakes for the dialogs, the power-off, the tray and, where no rip is wanted, the engine.
+// What the main window takes from outside: the program's own files and name, the stored
+// settings, and the machine's services, all given (tests give fakes in their places).
 struct RipperDlgServices {
     std::string moduleFolder;  // native, ends in '/': the movies are read from here
     std::string appName;       // caption of the messages without a caption of their own
     std::function<void()> openHelp;
     ISettingsStore* settings = nullptr;  // required
-    IMessageBox* messageBox = nullptr;
-    ISaveDialog* saveDialog = nullptr;
-    IFolderPicker* folderPicker = nullptr;
-    IMediaEngine* engine = nullptr;
-    IDriveControl* driveControl = nullptr;
-    IPower* power = nullptr;
-    IShell* shell = nullptr;
+    MachineServices machine;
     std::string mountTable = "/proc/self/mounts";
 };
 

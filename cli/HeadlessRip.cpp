@@ -4,27 +4,15 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <chrono>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <ostream>
 
 #include "app/RipperSetup.h"
 #include "base/Text.h"
-#include "catalogue/MemoryCatalogue.h"
 #include "cli/TerminalFrontEnd.h"
-#include "platform/NativeFileSystem.h"
-#include "platform/linux/CdromDriveControl.h"
-#include "platform/linux/ErrnoLastError.h"
-#include "platform/linux/LogindPower.h"
-#include "platform/linux/NativeOutputFiles.h"
-#include "platform/linux/ThreadSleeper.h"
-#include "platform/qt/QtTimers.h"
-#include "platform/qt/QtVolumes.h"
+#include "disc/DvdDisc.h"
 #include "rip/RipPlanner.h"
-#include "rip/RipTexts.h"
-#include "rip/vlc/VLCControl.h"
 #include "settings/PersistedOptions.h"
 
 namespace zentavo {
@@ -60,33 +48,34 @@ fs::path Absolute(const std::string& native) {
     return path;
 }
 
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// The disc root a --folder names: its VIDEO_TS folder itself stands for the folder above it.
+fs::path FolderRoot(const std::string& folder) {
+    fs::path root = Absolute(folder);
+    if (EqualsNoCase(root.filename().string(), "VIDEO_TS")) root = root.parent_path();
+    return root;
 }
 
 }  // namespace
 
+std::vector<VirtualDrive> RunDrives(const RipOptions& options) {
+    // A folder plays a virtual drive's root, as ZENTAVO_DRIVES makes one.
+    if (options.folder.empty()) return {};
+    return {{kFolderDriveLetter, FolderRoot(options.folder).string()}};
+}
+
 struct CHeadlessRip::Parts {
-    Parts(const RipOptions& given, const HeadlessServices& s) : options(given), services(s) {}
+    Parts(const RipOptions& given, const HeadlessServices& s)
+        : options(given), services(s), machine(services.machine) {}
 
     RipOptions options;
     HeadlessServices services;
+    const MachineServices& machine;
     std::string setupError;  // a command line that names what is not there
     char driveLetter = 0;
-    std::unique_ptr<DriveNamespace> drives;
-    std::unique_ptr<NativeFileSystem> files;
-    std::unique_ptr<NativeOutputFiles> outputFiles;
     std::unique_ptr<CTerminalFrontEnd> terminal;
-    std::unique_ptr<MemoryCatalogue> shown;
+    std::unique_ptr<CDvdDisc> disc;
     CEncodingProfile profile;
     NoPreviewWindow preview;
-    std::unique_ptr<CVLCControl> ownEngine;
-    std::unique_ptr<IDriveControl> ownDriveControl;
-    std::unique_ptr<IPower> ownPower;
-    std::unique_ptr<ITimers> ownTimers;
-    ThreadSleeper ownSleeper;
-    ErrnoLastError lastError;
     std::unique_ptr<CRipPlanner> planner;
     QEventLoop* loop = nullptr;
     bool interrupted = false;
@@ -97,49 +86,31 @@ struct CHeadlessRip::Parts {
 CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& services)
     : parts_(std::make_unique<Parts>(options, services)) {
     Parts& p = *parts_;
+    const MachineServices& m = p.machine;
     p.driveLetter = options.drive;
-
-    std::vector<VirtualDrive> extraDrives;
     if (!options.folder.empty()) {
-        // A folder plays a virtual drive's root, as ZENTAVO_DRIVES makes one; its VIDEO_TS
-        // folder itself stands for the folder above it.
-        fs::path root = Absolute(options.folder);
-        if (EqualsNoCase(root.filename().string(), "VIDEO_TS")) root = root.parent_path();
         std::error_code error;
-        if (!fs::is_directory(root, error))
+        if (!fs::is_directory(FolderRoot(options.folder), error))
             p.setupError = options.folder + ": there is no such folder";
-        extraDrives.push_back({kFolderDriveLetter, root.string()});
         p.driveLetter = kFolderDriveLetter;
     }
-    p.drives = services.drives ? services.drives(extraDrives) : MachineDriveNamespace(extraDrives);
-    p.files = std::make_unique<NativeFileSystem>(*p.drives);
-    p.outputFiles = std::make_unique<NativeOutputFiles>(*p.drives);
 
     TerminalSettings terminal;
     terminal.inputIsTerminal = services.inputIsTerminal;
     terminal.errorIsTerminal = services.errorIsTerminal;
     terminal.overwrite = options.overwrite;
-    terminal.clock = services.clock ? services.clock : SteadySeconds;
     terminal.interrupted = services.interrupted;
-    p.terminal = std::make_unique<CTerminalFrontEnd>(*services.in, *services.err, *p.drives,
-                                                     *p.outputFiles, terminal);
-    p.shown = std::make_unique<MemoryCatalogue>(*p.files, *p.drives, *p.terminal, services.appName);
+    p.terminal = std::make_unique<CTerminalFrontEnd>(*services.in, *services.err, *m.drives,
+                                                     *m.outputFiles, terminal);
+    p.disc = std::make_unique<CDvdDisc>(*m.files, *m.drives);
 
+    if (m.setTimerHandler) m.setTimerHandler([this](std::uint32_t id) { OnTimer(id); });
     // Every job reads the letters this run was started with, the --folder drive among them.
-    auto drivesNow = [this] { return std::make_unique<DriveNamespace>(*parts_->drives); };
-    if (!services.engine) p.ownEngine = std::make_unique<CVLCControl>(drivesNow);
-    if (!services.driveControl) p.ownDriveControl = std::make_unique<CdromDriveControl>(drivesNow);
-    if (!services.power) p.ownPower = std::make_unique<LogindPower>();
-    if (!services.timers)
-        p.ownTimers = std::make_unique<QtTimers>([this](std::uint32_t id) { OnTimer(id); });
     p.planner = std::make_unique<CRipPlanner>(
-        p.shown->catalogue, p.profile,
-        RipServices{*p.terminal, *p.terminal, *p.terminal, *p.outputFiles, *p.drives,
-                    services.timers ? *services.timers : *p.ownTimers, p.preview,
-                    services.engine ? *services.engine : *p.ownEngine,
-                    services.driveControl ? *services.driveControl : *p.ownDriveControl,
-                    *p.terminal, services.power ? *services.power : *p.ownPower,
-                    services.sleeper ? *services.sleeper : p.ownSleeper, p.lastError},
+        *p.disc, [this](const std::string& folder) { parts_->disc->LoadFolder(folder); }, p.profile,
+        RipServices{*p.terminal, *p.terminal, *p.terminal, *p.terminal, *m.outputFiles, *m.drives,
+                    *m.timers, p.preview, *m.engine, *m.driveControl, *p.terminal, *m.power,
+                    *m.sleeper, *m.lastError, *m.clock},
         services.appName);
 
     // A container chosen here behaves as one chosen in the settings window: the codec indexes
@@ -150,22 +121,22 @@ CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& se
         settings.Override(keys::VideoCodec, "0");
         settings.Override(keys::AudioCodec, "0");
     }
-    LoadStartupProfile(p.profile, settings, *p.files, *p.drives, services.moduleFolder);
+    LoadStartupProfile(p.profile, settings, *m.files, *m.drives, services.moduleFolder);
 
     RipState& rip = p.planner->State();
     if (options.output.empty()) {
-        StartWithDefaultOutputFolder(rip, *p.outputFiles);
+        StartWithDefaultOutputFolder(rip, *m.outputFiles);
     } else {
         const fs::path folder = Absolute(options.output);
         std::error_code error;
         fs::create_directories(folder, error);  // a folder that cannot be made fails the rip
-        rip.outputFolder = p.drives->ToLetter(folder.string());
+        rip.outputFolder = m.drives->ToLetter(folder.string());
     }
-    p.terminal->SetVariable(vars::kPreview, "false");
 }
 
 CHeadlessRip::~CHeadlessRip() {
     if (parts_->planner) parts_->planner->ShutdownActivity();
+    if (parts_->machine.setTimerHandler) parts_->machine.setTimerHandler(nullptr);
 }
 
 bool CHeadlessRip::Start() {
@@ -212,6 +183,9 @@ int CHeadlessRip::Finish() {
         case RipOutcome::Stopped:
             p.Say("the rip was stopped");
             return kExitFailed;
+        case RipOutcome::Cancelled:
+            p.Say("the save dialog was cancelled: nothing was written");
+            return kExitFailed;
         case RipOutcome::GivenUp:
             break;
     }
@@ -236,7 +210,7 @@ CRipPlanner& CHeadlessRip::Planner() const {
 }
 
 const DriveNamespace& CHeadlessRip::Drives() const {
-    return *parts_->drives;
+    return *parts_->machine.drives;
 }
 
 }  // namespace zentavo

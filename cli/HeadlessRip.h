@@ -9,21 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/MachineServices.h"
 #include "cli/RipOptions.h"
-#include "platform/DriveControl.h"
 #include "platform/DriveNamespace.h"
-#include "platform/MediaEngine.h"
-#include "platform/Power.h"
 #include "platform/SettingsStore.h"
-#include "platform/Sleeper.h"
-#include "platform/Timer.h"
 
 namespace zentavo {
 
 class CRipPlanner;
 
-// What the rip takes from outside. A service left null is the machine's own (libvlc, the
-// CD-ROM ioctls, logind, Qt timers whose ticks reach OnTimer); tests give fakes.
+// What the rip takes from outside.
 struct HeadlessServices {
     std::string moduleFolder;            // native, ends in '/': codecs.ini is read from here
     std::string appName;                 // the program's name: the caption of its messages
@@ -33,17 +28,14 @@ struct HeadlessServices {
     std::ostream* err = nullptr;         // required: progress, messages, questions
     bool inputIsTerminal = false;
     bool errorIsTerminal = false;
-    std::function<double()> clock;      // seconds on a steady clock; null: the system's
     std::function<bool()> interrupted;  // true once Ctrl-C was pressed; null: never
-    IMediaEngine* engine = nullptr;
-    IDriveControl* driveControl = nullptr;
-    IPower* power = nullptr;
-    ITimers* timers = nullptr;
-    ISleeper* sleeper = nullptr;
-    // The machine's drive letters with extra drives taking theirs first; null:
-    // MachineDriveNamespace.
-    std::function<std::unique_ptr<DriveNamespace>(const std::vector<VirtualDrive>&)> drives;
+    // The machine's services, their drives made with RunDrives(options): the terminal stands
+    // in for the dialogs and the shell.
+    MachineServices machine;
 };
+
+// The drives a run adds to the machine's: a --folder disc plays a virtual drive.
+std::vector<VirtualDrive> RunDrives(const RipOptions& options);
 
 // The letter a --folder disc is given: virtual drives take their letters first, so it is D:.
 inline constexpr char kFolderDriveLetter = 'D';

@@ -86,12 +86,6 @@ std::string FormatClock(double seconds) {
     return std::to_string(minutes) + ":" + two(secs);
 }
 
-std::optional<double> SecondsLeft(int percent, double elapsed) {
-    if (percent <= 0 || elapsed < 0) return std::nullopt;
-    if (percent >= 100) return 0.0;
-    return elapsed * (100 - percent) / percent;
-}
-
 std::string ProgressBarLine(int percent, double elapsed, std::optional<double> left, int barWidth) {
     const int shown = std::clamp(percent, 0, 100);
     const int filled = shown * barWidth / 100;
@@ -135,47 +129,39 @@ MessageAnswer DefaultAnswer(MessageButtons buttons) {
 CTerminalFrontEnd::CTerminalFrontEnd(std::istream& in, std::ostream& err,
                                      const DriveNamespace& drives, IOutputFiles& files,
                                      TerminalSettings settings)
-    : in_(in), err_(err), drives_(drives), files_(files), settings_(std::move(settings)) {
-    if (!settings_.clock) settings_.clock = [] { return 0.0; };
-    ripStart_ = attemptStart_ = settings_.clock();
+    : in_(in), err_(err), drives_(drives), files_(files), settings_(std::move(settings)) {}
+
+void CTerminalFrontEnd::RipStarted(const RipReport&) {
+    tenthsShown_ = 0;
 }
 
-void CTerminalFrontEnd::SetVariable(const std::string& name, const std::string& value) {
-    variables_[name] = value;
-    if (name == vars::kStopButton && value == "0") {  // a rip starts
-        ripStart_ = attemptStart_ = settings_.clock();
-        tenthsShown_ = 0;
-    } else if (name == vars::kProgressText) {
-        if (value.starts_with(texts::kRipping)) {
-            ShowProgress(std::atoi(variables_[vars::kProgressBar].c_str()));
-        } else if (value.empty()) {  // between attempts, and once the rip is reset
-            EndProgressLine();
-            attemptStart_ = settings_.clock();
-            tenthsShown_ = 0;
-        } else {
-            Say(value);
-        }
-    }
+void CTerminalFrontEnd::ProgressChanged(const RipReport& report) {
+    ShowProgress(report);
 }
 
-std::string CTerminalFrontEnd::GetVariable(const std::string& name) {
-    const auto it = variables_.find(name);
-    return it == variables_.end() ? std::string() : it->second;
+void CTerminalFrontEnd::ProgressCleared(const RipReport&) {
+    EndProgressLine();
+    tenthsShown_ = 0;
 }
 
-void CTerminalFrontEnd::ShowProgress(int percent) {
-    const double now = settings_.clock();
-    const double elapsed = now - ripStart_;
-    const std::optional<double> left = SecondsLeft(percent, now - attemptStart_);
+void CTerminalFrontEnd::RipEnded(const RipReport&) {
+    // How it ended is the program's last line, once the after-rip actions have run.
+    EndProgressLine();
+}
+
+void CTerminalFrontEnd::ShowProgress(const RipReport& report) {
+    const int percent = report.percent;
     if (settings_.errorIsTerminal) {
-        err_ << '\r' << ProgressBarLine(percent, elapsed, left) << "\x1b[K" << std::flush;
+        err_ << '\r' << ProgressBarLine(percent, report.elapsedSeconds, report.secondsLeft)
+             << "\x1b[K" << std::flush;
         lineOpen_ = true;
         return;
     }
     const int tenth = std::clamp(percent, 0, 100) / 10;
     if (tenth <= tenthsShown_) return;
     tenthsShown_ = tenth;
-    err_ << ProgressLogLine(percent, elapsed, left) << '\n' << std::flush;
+    err_ << ProgressLogLine(percent, report.elapsedSeconds, report.secondsLeft) << '\n'
+         << std::flush;
 }
 
 void CTerminalFrontEnd::EndProgressLine() {
@@ -197,12 +183,6 @@ MessageAnswer CTerminalFrontEnd::Show(const std::string& text, const std::string
                                       MessageButtons buttons, MessageIcon) {
     Say(caption + ": " + text);
     if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-    if (caption == texts::kAlreadyExistCaption && settings_.overwrite != OverwriteAnswer::Ask) {
-        const MessageAnswer given =
-            settings_.overwrite == OverwriteAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
-        Say(std::string("  -> ") + WordOf(buttons, given) + " (--answer-overwrite)");
-        return given;
-    }
     const MessageAnswer fallback = DefaultAnswer(buttons);
     if (!settings_.inputIsTerminal) {
         Say(std::string("  -> ") + WordOf(buttons, fallback) +
@@ -222,6 +202,18 @@ MessageAnswer CTerminalFrontEnd::Show(const std::string& text, const std::string
         if (line->find_first_not_of(" \r") == std::string::npos) return fallback;
         if (const std::optional<MessageAnswer> answer = Parse(buttons, *line)) return *answer;
     }
+}
+
+MessageAnswer CTerminalFrontEnd::Ask(RipQuestion question, const std::string& text,
+                                     const std::string& caption, MessageButtons buttons,
+                                     MessageIcon icon) {
+    if (question != RipQuestion::Overwrite || settings_.overwrite == OverwriteAnswer::Ask)
+        return Show(text, caption, buttons, icon);
+    Say(caption + ": " + text);
+    const MessageAnswer given =
+        settings_.overwrite == OverwriteAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    Say(std::string("  -> ") + WordOf(buttons, given) + " (--answer-overwrite)");
+    return given;
 }
 
 std::optional<std::string> CTerminalFrontEnd::ReadLine(const std::string& prompt) {

@@ -1,30 +1,26 @@
-// The rip's face on a terminal: the main movie's progress variables become a progress bar (or
-// a line per tenth when standard error is not a terminal), message boxes become lines on
-// standard error, and the questions are answered by the command line, by the person at the
-// terminal, or, when nobody can be asked, by a default that always lets the rip end.
+// The rip's face on a terminal: the rip's progress becomes a progress bar (or a line per tenth
+// when standard error is not a terminal), message boxes become lines on standard error, and
+// the questions are answered by the command line, by the person at the terminal, or, when
+// nobody can be asked, by a default that always lets the rip end.
 #pragma once
 
 #include <functional>
 #include <iosfwd>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "cli/RipOptions.h"
 #include "platform/DriveNamespace.h"
 #include "platform/MessageBox.h"
-#include "platform/Movie.h"
 #include "platform/OutputFiles.h"
 #include "platform/SaveDialog.h"
 #include "platform/Shell.h"
+#include "rip/RipReport.h"
 
 namespace zentavo {
 
 // "1:05", "12:00", "1:02:03": minutes and seconds, hours only when there are any.
 std::string FormatClock(double seconds);
-// Time left when percent of the job took elapsed seconds, at the same pace; nothing before any
-// progress.
-std::optional<double> SecondsLeft(int percent, double elapsed);
 // The line redrawn on a terminal: "[#####-----]  50%  1:05 elapsed  1:05 left".
 std::string ProgressBarLine(int percent, double elapsed, std::optional<double> left,
                             int barWidth = 30);
@@ -44,13 +40,13 @@ struct TerminalSettings {
     bool inputIsTerminal = false;  // questions are asked on standard input
     bool errorIsTerminal = false;  // the progress bar is redrawn in place
     OverwriteAnswer overwrite = OverwriteAnswer::Ask;
-    std::function<double()> clock;  // seconds on a steady clock
     // True once the user pressed Ctrl-C: nothing more is asked, every question takes its
     // default and the save dialog is cancelled.
     std::function<bool()> interrupted;
 };
 
-class CTerminalFrontEnd final : public IMovieVariables,
+class CTerminalFrontEnd final : public IRipObserver,
+                                public IRipQuestions,
                                 public IMessageBox,
                                 public ISaveDialog,
                                 public IShell {
@@ -60,8 +56,14 @@ class CTerminalFrontEnd final : public IMovieVariables,
     CTerminalFrontEnd(std::istream& in, std::ostream& err, const DriveNamespace& drives,
                       IOutputFiles& files, TerminalSettings settings);
 
-    void SetVariable(const std::string& name, const std::string& value) override;
-    std::string GetVariable(const std::string& name) override;
+    void RipStarted(const RipReport& report) override;
+    void ProgressChanged(const RipReport& report) override;
+    void ProgressCleared(const RipReport& report) override;
+    void RipEnded(const RipReport& report) override;
+
+    // The overwrite question takes --answer-overwrite's answer; the rest are asked as boxes.
+    MessageAnswer Ask(RipQuestion question, const std::string& text, const std::string& caption,
+                      MessageButtons buttons, MessageIcon icon) override;
 
     MessageAnswer Show(const std::string& text, const std::string& caption, MessageButtons buttons,
                        MessageIcon icon) override;
@@ -76,7 +78,7 @@ class CTerminalFrontEnd final : public IMovieVariables,
 
   private:
     bool Interrupted() const { return settings_.interrupted && settings_.interrupted(); }
-    void ShowProgress(int percent);
+    void ShowProgress(const RipReport& report);
     void EndProgressLine();
     // One line from standard input; nothing at its end or when the read was interrupted.
     std::optional<std::string> ReadLine(const std::string& prompt);
@@ -88,9 +90,6 @@ class CTerminalFrontEnd final : public IMovieVariables,
     const DriveNamespace& drives_;
     IOutputFiles& files_;
     TerminalSettings settings_;
-    std::map<std::string, std::string> variables_;
-    double ripStart_ = 0;
-    double attemptStart_ = 0;
     int tenthsShown_ = 0;    // tenths written as lines during this attempt
     bool lineOpen_ = false;  // a progress bar is drawn and waits for its redraw
 };

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     }
     zentavo::QtSettingsStore settings;  // Ripper's, never written here
 
+    zentavo::MachineOwnServices machine(zentavo::RunDrives(*parsed.options));
     zentavo::HeadlessServices services;
     services.moduleFolder = paths.moduleFolder;
     services.appName = paths.appName;
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     services.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
     services.errorIsTerminal = ::isatty(STDERR_FILENO) == 1;
     services.interrupted = [] { return interrupted != 0; };
+    services.machine = machine.Services();
     CatchInterrupts();
     zentavo::CHeadlessRip rip(*parsed.options, services);
 

@@ -12,7 +12,6 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
-#include "catalogue/Catalogue.h"
 #include "disc/DriveLock.h"
 #include "disc/DvdDisc.h"
 #include "rip/ChainText.h"
@@ -20,33 +19,36 @@
 
 namespace zentavo {
 
-CRipPlanner::CRipPlanner(CCatalogue& catalogue, CEncodingProfile& profile,
+CRipPlanner::CRipPlanner(CDvdDisc& disc, DiscReload reload, CEncodingProfile& profile,
                          const RipServices& services, std::string appName)
-    : catalogue_(catalogue),
-      disc_(catalogue.Disc()),
+    : disc_(disc),
+      reload_(std::move(reload)),
       profile_(profile),
       io_(services),
       appName_(std::move(appName)) {}
 
-void CRipPlanner::StartRip(char driveLetter) {
+void CRipPlanner::StartRip(char driveLetter, bool preview) {
     if (state_.ripActive) return;
     const HandlerScope scope(*this);
-    lastOutcome_ = RipOutcome::None;
+    report_ = RipReport{};
+    cancelled_ = false;
     state_.ripActive = true;
     state_.jobCount = kOnlyJob;
     while (!disc_.FindDvdDrive(driveLetter)) {
-        if (io_.messageBox.Show(texts::kDvdNotFound, appName_, MessageButtons::RetryCancel,
-                                MessageIcon::Stop) != MessageAnswer::Retry) {
+        if (io_.questions.Ask(RipQuestion::DiscNotFound, texts::kDvdNotFound, appName_,
+                              MessageButtons::RetryCancel,
+                              MessageIcon::Stop) != MessageAnswer::Retry) {
             state_.ripActive = false;
             return;
         }
     }
     // The rip goes on whatever the reload finds: the engine reads the drive itself.
-    catalogue_.LoadFolder(disc_.GetDiscFolder());
+    if (reload_) reload_(disc_.GetDiscFolder());
 
-    const std::string preview = io_.movie.GetVariable(vars::kPreview);
-    state_.previewEnabled = EqualsNoCase(preview, "true") || EqualsNoCase(preview, "1");
-    io_.movie.SetVariable(vars::kStopButton, "0");
+    state_.previewEnabled = preview;
+    ripStartedAt_ = io_.clock.Seconds();
+    report_.activity = RipActivity::Converting;
+    io_.observer.RipStarted(report_);
     state_.ripActive = true;
     if (profile_.options.lockDriveWhileRipping == 1)
         SetMediaRemovalLock(io_.driveControl, disc_.GetDiscFolder(), true);
@@ -76,6 +78,7 @@ void CRipPlanner::StartNextJob() {
         const std::optional<JobTarget> target = TargetOfAttempt(discFolder, extension, outputPath);
         if (!target) {
             // The user cancelled the save dialog: the rip ends without after-rip actions.
+            cancelled_ = true;
             state_.retryCount = 0;
             state_.ripActive = false;
             ++state_.jobNumber;
@@ -86,6 +89,7 @@ void CRipPlanner::StartNextJob() {
         job = ComposeJob(profile_, discFolder, *target,
                          state_.previewEnabled ? ChainForm::Duplicate : ChainForm::Standard);
         state_.currentJobTarget = outputPath;
+        report_.outputFile = outputPath;
     } catch (const std::exception&) {
         // The job is given up with its message, and the rip ends through the next job. (Only a
         // job numbered below the rip's count used to be: the only job is numbered before it is
@@ -128,8 +132,8 @@ std::optional<JobTarget> CRipPlanner::ChooseTarget(const std::string& formedPath
         !io_.files.Exists(formedPath))
         return JobTarget{formedPath, false};
     const MessageAnswer answer =
-        io_.messageBox.Show(Format(texts::kAlreadyExist, formedPath.c_str()),
-                            texts::kAlreadyExistCaption, MessageButtons::YesNo, MessageIcon::None);
+        io_.questions.Ask(RipQuestion::Overwrite, Format(texts::kAlreadyExist, formedPath.c_str()),
+                          texts::kAlreadyExistCaption, MessageButtons::YesNo, MessageIcon::None);
     if (answer == MessageAnswer::Yes) return JobTarget{formedPath, false};  // overwritten
 
     SaveFileRequest request;
@@ -151,6 +155,8 @@ void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText
         if (io_.preview.Create()) {
             if (state_.previewEnabled) io_.preview.Show();
             io_.sleeper.Sleep(500);
+            ++report_.attempt;
+            attemptStartedAt_ = io_.clock.Seconds();
             io_.engine.addTarget(mrl, options, kAddTargetReplaceAndPlay, kPlaylistEnd);
             if (state_.progressTimer == 0)
                 state_.progressTimer =

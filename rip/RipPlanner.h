@@ -1,19 +1,21 @@
 // The rip planner: turns the Start command into conversion jobs for the media engine, watches
 // each job through the progress timer, repeats failed attempts, and finishes or stops the rip
 // with the after-rip actions. A plain state machine: the main window forwards its Start and
-// Stop commands and the progress timer's ticks to the handlers here.
+// Stop commands and the progress timer's ticks to the handlers here, and hears of the rip
+// through its observer.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/DriveControl.h"
 #include "platform/Drives.h"
 #include "platform/LastError.h"
 #include "platform/MediaEngine.h"
 #include "platform/MessageBox.h"
-#include "platform/Movie.h"
 #include "platform/OutputFiles.h"
 #include "platform/Power.h"
 #include "platform/PreviewWindow.h"
@@ -22,18 +24,19 @@
 #include "platform/Sleeper.h"
 #include "platform/Timer.h"
 #include "rip/ChainText.h"
+#include "rip/RipReport.h"
 #include "rip/RipState.h"
 #include "settings/EncodingProfile.h"
 
 namespace zentavo {
 
-class CCatalogue;
 class CDvdDisc;
 
 // The outside world of a rip; every reference must outlive the planner.
 struct RipServices {
-    IMovieVariables& movie;  // the main movie
-    IMessageBox& messageBox;
+    IRipObserver& observer;    // the rip's face: the main movie, the terminal
+    IRipQuestions& questions;  // the questions a rip asks
+    IMessageBox& messageBox;   // its error messages
     ISaveDialog& saveDialog;
     IOutputFiles& files;
     IDrives& drives;
@@ -45,19 +48,25 @@ struct RipServices {
     IPower& power;
     ISleeper& sleeper;
     ILastError& lastError;
+    IClock& clock;
 };
+
+// Reads the disc folder again before a rip, as a load does: the window's catalogue shows what
+// it finds.
+using DiscReload = std::function<void(const std::string& discFolder)>;
 
 class CRipPlanner {
   public:
-    // catalogue (with its disc) and profile are the main window's; appName captions the
-    // messages that have no caption of their own.
-    CRipPlanner(CCatalogue& catalogue, CEncodingProfile& profile, const RipServices& services,
-                std::string appName);
+    // disc and profile are the main window's; appName captions the messages that have no
+    // caption of their own.
+    CRipPlanner(CDvdDisc& disc, DiscReload reload, CEncodingProfile& profile,
+                const RipServices& services, std::string appName);
     CRipPlanner(const CRipPlanner&) = delete;
     CRipPlanner& operator=(const CRipPlanner&) = delete;
 
-    // The Start command; driveLetter 0 searches every drive.
-    void StartRip(char driveLetter);
+    // The Start command; driveLetter 0 searches every drive. With preview on, the engine also
+    // shows the pictures in the preview window.
+    void StartRip(char driveLetter, bool preview = false);
     void StartNextJob();
     void SubmitJob(const std::string& mrl, const std::string& chainText);
 
@@ -80,7 +89,9 @@ class CRipPlanner {
     }
 
     // How the last rip ended; None again from each Start command on.
-    RipOutcome LastOutcome() const { return lastOutcome_; }
+    RipOutcome LastOutcome() const { return report_.outcome; }
+    // Where the rip stands, as its observer last heard it.
+    const RipReport& Report() const { return report_; }
 
     RipState& State() { return state_; }
     const RipState& State() const { return state_; }
@@ -117,17 +128,24 @@ class CRipPlanner {
     // Reports a failure and moves past the current job.
     void GiveUpJob(const std::string& message);
     void ClearProgress();
+    // Ends the rip's record with outcome and tells the observer; ended is false when nothing
+    // was running, which the observer hears as outcome None.
+    void ReportEnd(bool ended, RipOutcome outcome);
     void StopProgressTimer();
     void AllowMediaRemoval();
     void ShowError(const std::string& text);
 
-    CCatalogue& catalogue_;
     CDvdDisc& disc_;
+    DiscReload reload_;
     CEncodingProfile& profile_;
     RipServices io_;
     std::string appName_;
     RipState state_;
-    RipOutcome lastOutcome_ = RipOutcome::None;
+    RipReport report_;
+    double ripStartedAt_ = 0;
+    double attemptStartedAt_ = 0;
+    // The user cancelled the save dialog of the current job.
+    bool cancelled_ = false;
     // The output path of the current job came from the save dialog, so a repeated attempt
     // keeps it and its extension's codecs.
     bool targetChosen_ = false;

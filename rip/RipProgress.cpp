@@ -22,10 +22,12 @@ void CRipPlanner::PollProgress() {
         } else if (position > 0.0f && time > 0) {
             // Cut toward zero; a nonsense reading far above 1 must not overflow the int.
             const int percent = static_cast<int>(std::min(position * 100, 2.0e9f));
-            io_.movie.SetVariable(vars::kProgressBar, Format("%d", percent));
-            io_.movie.SetVariable(vars::kProgressText,
-                                  texts::kRipping + Format("%d", percent) + "%");
+            const double now = io_.clock.Seconds();
+            report_.percent = percent;
+            report_.elapsedSeconds = now - ripStartedAt_;
+            report_.secondsLeft = SecondsLeft(percent, now - attemptStartedAt_);
             state_.progressSeen = true;
+            io_.observer.ProgressChanged(report_);
         }
     } catch (const std::exception&) {
         GiveUpJob(Format(texts::kErrorWhileProgress, static_cast<int>(io_.lastError.Code())));
@@ -42,6 +44,7 @@ void CRipPlanner::AttemptEnded() {
     const bool converted = AttemptConverted();
     state_.progressSeen = false;
     if (!converted) {
+        report_.failure = state_.attemptOutcome;
         AttemptFailed(DiscStillPresent());
         return;
     }
@@ -77,9 +80,9 @@ void CRipPlanner::AttemptFailed(bool discPresent) {
     // attempt wrote before finding the disc gone: the user is asked at once.
     if (state_.retryCount < kSilentRetries && discPresent) {
         ++state_.retryCount;
-    } else if (io_.messageBox.Show(texts::kRetryQuestion, texts::kRetryCaption,
-                                   MessageButtons::YesNo,
-                                   MessageIcon::Question) == MessageAnswer::Yes) {
+    } else if (io_.questions.Ask(RipQuestion::TryAgainOrFinish, texts::kRetryQuestion,
+                                 texts::kRetryCaption, MessageButtons::YesNo,
+                                 MessageIcon::Question) == MessageAnswer::Yes) {
         state_.retryCount = kRetryAfterTryAgain;
     } else {
         // An empty file is the job's own leftover, and a file cut short by a write error is no
@@ -108,28 +111,24 @@ void CRipPlanner::StopRip() {
         // Stopping what may not run: the reset below leaves the engine empty either way.
     }
     if (state_.previewEnabled) io_.preview.Hide();
-    io_.movie.SetVariable(vars::kStopButton, "1");
-    if (state_.ripActive) {
-        ++state_.convertedCount;
-        io_.movie.SetVariable(vars::kProgressBar, "100");
-        io_.movie.SetVariable(vars::kProgressText, texts::kStopped);
-        lastOutcome_ = RipOutcome::Stopped;
-        RunAfterRipActions();
-    }
+    const bool running = state_.ripActive;
+    if (running) ++state_.convertedCount;
+    ReportEnd(running, RipOutcome::Stopped);
+    if (running) RunAfterRipActions();
     ResetRip();
 }
 
 void CRipPlanner::FinishRip() {
     const HandlerScope scope(*this);
-    io_.movie.SetVariable(vars::kStopButton, "1");
     if (state_.previewEnabled) io_.preview.Hide();
-    if (state_.Phase() == RipPhase::Running || state_.Phase() == RipPhase::Complete) {
-        io_.movie.SetVariable(vars::kProgressBar, "100");
-        io_.movie.SetVariable(vars::kProgressText, texts::kCompleted);
-        // Both endings say "Ripping Completed"; only the count tells them apart.
-        lastOutcome_ = state_.convertedCount > 0 ? RipOutcome::Converted : RipOutcome::GivenUp;
-        if (state_.ripActive) RunAfterRipActions();
-    }
+    const bool ended = state_.Phase() == RipPhase::Running || state_.Phase() == RipPhase::Complete;
+    RipOutcome outcome = RipOutcome::GivenUp;
+    if (state_.convertedCount > 0)
+        outcome = RipOutcome::Converted;
+    else if (cancelled_)
+        outcome = RipOutcome::Cancelled;
+    ReportEnd(ended, outcome);
+    if (ended && state_.ripActive) RunAfterRipActions();
     ResetRip();
 }
 
@@ -150,6 +149,7 @@ void CRipPlanner::ResetRip() {
     state_.progressSeen = false;
     state_.attemptOutcome = JobOutcome::Running;
     targetChosen_ = false;
+    cancelled_ = false;
     AllowMediaRemoval();
 }
 
@@ -163,8 +163,25 @@ bool CRipPlanner::ShutdownActivity() {
 }
 
 void CRipPlanner::ClearProgress() {
-    io_.movie.SetVariable(vars::kProgressBar, "0");
-    io_.movie.SetVariable(vars::kProgressText, "");
+    report_.percent = 0;
+    report_.secondsLeft.reset();
+    io_.observer.ProgressCleared(report_);
+}
+
+void CRipPlanner::ReportEnd(bool ended, RipOutcome outcome) {
+    report_.activity = RipActivity::Idle;
+    report_.percent = 0;
+    report_.secondsLeft.reset();
+    if (!ended) {
+        // Nothing ran: the record keeps how the last rip ended.
+        RipReport nothing = report_;
+        nothing.outcome = RipOutcome::None;
+        io_.observer.RipEnded(nothing);
+        return;
+    }
+    report_.elapsedSeconds = io_.clock.Seconds() - ripStartedAt_;
+    report_.outcome = outcome;
+    io_.observer.RipEnded(report_);
 }
 
 void CRipPlanner::StopProgressTimer() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/MediaEngine.h"
+#include "rip/RipReport.h"
 
 namespace zentavo {
 
@@ -28,14 +29,6 @@ enum class RipPhase {
     Idle,      // no job composed yet
     Running,   // the job is composed, in the engine, or being repeated
     Complete,  // the job was counted or given up: the next StartNextJob finishes the rip
-};
-
-// How the last rip ended, for a caller that has no window to read it from.
-enum class RipOutcome {
-    None,       // no rip has ended since the last start: none ran, or no disc was found
-    Converted,  // the job was counted as converted
-    GivenUp,    // the job was given up: the user finished, cancelled or the engine failed
-    Stopped,    // the Stop command ended a running rip
 };
 
 struct RipState {

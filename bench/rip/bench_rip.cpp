@@ -32,6 +32,7 @@
 #include "platform/linux/ThreadSleeper.h"
 #include "platform/qt/QtTimers.h"
 #include "rip/ChainText.h"
+#include "rip/MovieRipView.h"
 #include "rip/RipPlanner.h"
 #include "rip/vlc/VLCControl.h"
 
@@ -107,10 +108,14 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     NoPower power;
     ThreadSleeper sleeper;
     ErrnoLastError lastError;
+    SteadyClock clock;
+    CMovieRipView ripView(shown.movie);
+    MessageBoxQuestions questions(boxes);
     planner = std::make_unique<CRipPlanner>(
-        shown.catalogue, profile,
-        RipServices{shown.movie, boxes, saveDialog, files, drives, timers, preview, engine,
-                    driveControl, shell, power, sleeper, lastError},
+        shown.disc, [&shown](const std::string& folder) { shown.catalogue.LoadFolder(folder); },
+        profile,
+        RipServices{ripView, questions, boxes, saveDialog, files, drives, timers, preview, engine,
+                    driveControl, shell, power, sleeper, lastError, clock},
         "Ripper");
     planner->State().outputFolder = kDefaultOutputFolder;
     files.CreateFolder(kDefaultOutputFolder);

@@ -18,30 +18,13 @@
 #include "app/RipperDlg.h"
 #include "app/SettingsDlg.h"
 #include "platform/FolderPicker.h"
-#include "tests/support/FakeDriveControl.h"
-#include "tests/support/FakeMediaEngine.h"
-#include "tests/support/FakeMessageBox.h"
-#include "tests/support/FakePower.h"
-#include "tests/support/FakeRipServices.h"
+#include "tests/app/TestMachine.h"
 #include "tests/support/FakeSettingsStore.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 #include "ui/MovieHost.h"
 
 namespace zentavo::test {
-
-class FakeFolderPicker final : public IFolderPicker {
-  public:
-    std::optional<std::string> BrowseForFolder(const std::string& title) override {
-        titles.push_back(title);
-        if (answers.empty()) return std::nullopt;
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::deque<std::optional<std::string>> answers;
-    std::vector<std::string> titles;
-};
 
 // Clicks the movie item of that objectName (a button's is its command) in the middle, as the
 // mouse does; false when the movie has no such item.
@@ -73,13 +56,8 @@ class WindowTest : public ::testing::Test {
         s.appName = "Ripper";
         s.openHelp = [this] { ++helpOpened; };
         s.settings = store;
-        s.messageBox = &box;
-        s.saveDialog = &saveDialog;
-        s.folderPicker = &picker;
-        s.engine = engineToUse ? engineToUse : (fakeEngine ? &engine : nullptr);
-        s.driveControl = &driveControl;
-        s.power = &power;
-        s.shell = &shell;
+        s.machine = machine.Services(
+            fakeEngine ? TestMachine::Engine::Fake : TestMachine::Engine::Real, engineToUse);
         s.mountTable = (module.Path() / "mounts").string();
         window = std::make_unique<CRipperDlg>(s);
         window->show();
@@ -100,13 +78,14 @@ class WindowTest : public ::testing::Test {
     TempFolder module{"zentavo-module"};
     FakeSettingsStore settings;
     ISettingsStore* store = &settings;  // the window's store; a test may give the real one
-    FakeMessageBox box;
-    FakeSaveDialog saveDialog;
-    FakeFolderPicker picker;
-    FakeMediaEngine engine;
-    FakeDriveControl driveControl;
-    FakePower power;
-    FakeShell shell;
+    TestMachine machine;
+    FakeMessageBox& box = machine.box;
+    FakeSaveDialog& saveDialog = machine.saveDialog;
+    FakeFolderPicker& picker = machine.picker;
+    FakeMediaEngine& engine = machine.engine;
+    FakeDriveControl& driveControl = machine.driveControl;
+    FakePower& power = machine.power;
+    FakeShell& shell = machine.shell;
     int helpOpened = 0;
     std::unique_ptr<CRipperDlg> window;
 };

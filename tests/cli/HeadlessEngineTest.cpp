@@ -112,8 +112,8 @@ TEST_F(HeadlessEngineTest, CtrlCStopsTheRipAsTheStopCommandDoes) {
     EXPECT_EQ(rip.exitCode(), 130) << said.toStdString();
     // The interrupted job counts as the Stop command counts it; the part written, in the stored
     // container, stays.
-    EXPECT_TRUE(said.contains("Ripping Completed.\n")) << said.toStdString();
-    EXPECT_TRUE(said.contains("zentavo-rip: interrupted: the rip was stopped"));
+    EXPECT_TRUE(said.contains("zentavo-rip: interrupted: the rip was stopped"))
+        << said.toStdString();
     EXPECT_GT(fs::file_size(home.Path() / "rips" / "MOVIE.ogg"), 0u);
 }
 

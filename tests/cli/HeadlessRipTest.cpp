@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "rip/RipPlanner.h"
+#include "tests/app/TestMachine.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/FakeDriveControl.h"
 #include "tests/support/FakeMediaEngine.h"
@@ -44,13 +45,8 @@ class HeadlessRipTest : public ::testing::Test {
         services.in = &in;
         services.out = &out;
         services.err = &err;
-        services.clock = [] { return 0.0; };
-        services.engine = &engine;
-        services.driveControl = &driveControl;
-        services.power = &power;
-        services.timers = &timers;
-        services.sleeper = &sleeper;
-        services.drives = [this](const std::vector<VirtualDrive>& extra) {
+        rip.reset();  // it reads the machine of its own run
+        machine = std::make_unique<TestMachine>([this, extra = RunDrives(*parsed.options)] {
             std::vector<VirtualDrive> all = extra;
             for (const VirtualDrive& d : virtualDrives)
                 if (std::none_of(all.begin(), all.end(),
@@ -58,7 +54,15 @@ class HeadlessRipTest : public ::testing::Test {
                     all.push_back(d);
             return std::make_unique<DriveNamespace>(home.String(), std::vector<MountedVolume>{},
                                                     all);
-        };
+        });
+        services.machine = machine->Services();
+        services.machine.engine = &engine;
+        services.machine.driveControl = &driveControl;
+        services.machine.power = &power;
+        services.machine.timers = &timers;
+        services.machine.setTimerHandler = nullptr;  // the test ticks
+        services.machine.sleeper = &sleeper;
+        services.machine.clock = &clock;
         rip = std::make_unique<CHeadlessRip>(*parsed.options, services);
         if (rip->Start()) {
             for (int tick = 0; rip->Running() && tick < 100; ++tick) {
@@ -93,6 +97,8 @@ class HeadlessRipTest : public ::testing::Test {
     FakePower power;
     FakeTimers timers;
     FakeSleeper sleeper;
+    FakeClock clock;
+    std::unique_ptr<TestMachine> machine;
     std::function<void(int)> beforeTick;
     std::unique_ptr<CHeadlessRip> rip;
 };
@@ -143,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "vcodec=mp4v,vb=1024,scale=1,acodec=mp4a,ab=128,channels=2,samplerate=48000,"
                  "deinterlace}:standard{access=file,mux=mov," +
                      kOut + "ntsc.mov\"}",
-                 "Ripping Completed"},
+                 "Ripping...50%"},
         FlagCase{"container by name overrides the stored one",
                  {"--container", "mp4"},
                  {{"video_method", "7"},
@@ -257,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                        EngineFailure::ChainRefused);
                                  },
                                  kExitFailed,
-                                 {"zentavo-rip: Error Occur 9003", "Ripping Completed",
+                                 {"zentavo-rip: Error Occur 9003",
                                   "zentavo-rip: the rip was given up: nothing was converted"}},
                       EndingCase{"attempts fail until the question is answered finish",
                                  {},
@@ -275,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      };
                                  },
                                  kExitInterrupted,
-                                 {"Ripping...50%", "Ripping Completed.", "Output folder: ",
+                                 {"Ripping...50%", "Output folder: ",
                                   "zentavo-rip: interrupted: the rip was stopped"}}),
     [](const auto& info) { return CaseName(info.param.name); });
 

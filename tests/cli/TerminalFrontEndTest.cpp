@@ -23,18 +23,6 @@ TEST(ClockTest, MinutesAndSecondsHoursOnlyWhenThereAreAny) {
     for (const auto& [seconds, text] : cases) EXPECT_EQ(FormatClock(seconds), text) << seconds;
 }
 
-TEST(EstimateTest, TheRestAtThePaceSoFar) {
-    struct Case {
-        int percent;
-        double elapsed;
-        std::optional<double> left;
-    };
-    const Case cases[] = {{0, 10, std::nullopt}, {-5, 10, std::nullopt}, {50, 60, 60.0},
-                          {25, 30, 90.0},        {1, 2, 198.0},          {100, 80, 0.0},
-                          {130, 80, 0.0}};
-    for (const Case& c : cases) EXPECT_EQ(SecondsLeft(c.percent, c.elapsed), c.left) << c.percent;
-}
-
 TEST(ProgressLineTest, BarPercentElapsedAndLeft) {
     EXPECT_EQ(ProgressBarLine(50, 65, 65.0, 10), "[#####-----]  50%  1:05 elapsed  1:05 left");
     EXPECT_EQ(ProgressBarLine(0, 3, std::nullopt, 10),
@@ -55,21 +43,21 @@ class FrontEndTest : public ::testing::Test {
         settings.inputIsTerminal = inputIsTerminal;
         settings.errorIsTerminal = errorIsTerminal;
         settings.overwrite = overwrite;
-        settings.clock = [this] { return now; };
         settings.interrupted = [this] { return interrupted; };
         front = std::make_unique<CTerminalFrontEnd>(in, err, drives, files, settings);
         return *front;
     }
-    // One progress reading as the planner writes it: the bar, then the line.
-    void Reading(int percent, double at) {
-        now = at;
-        front->SetVariable(vars::kProgressBar, std::to_string(percent));
-        front->SetVariable(vars::kProgressText, texts::kRipping + std::to_string(percent) + "%");
+    // One progress reading as the rip reports it.
+    void Reading(int percent, double elapsed, std::optional<double> left) {
+        report.percent = percent;
+        report.elapsedSeconds = elapsed;
+        report.secondsLeft = left;
+        front->ProgressChanged(report);
     }
-    void Clear(double at) {
-        now = at;
-        front->SetVariable(vars::kProgressBar, "0");
-        front->SetVariable(vars::kProgressText, "");
+    void Clear() {
+        report.percent = 0;
+        report.secondsLeft.reset();
+        front->ProgressCleared(report);
     }
 
     TempFolder home{"zentavo-terminal"};
@@ -77,33 +65,33 @@ class FrontEndTest : public ::testing::Test {
     FakeOutputFiles files;
     std::istringstream in;
     std::ostringstream err;
-    double now = 100;
+    RipReport report;
     bool interrupted = false;
     std::unique_ptr<CTerminalFrontEnd> front;
 };
 
 TEST_F(FrontEndTest, WithoutATerminalALineForEachTenthOfEachAttempt) {
     Make(false, false);
-    front->SetVariable(vars::kStopButton, "0");  // the rip starts at 100
-    Reading(4, 102);
-    Reading(12, 104);
-    Reading(19, 106);
-    Reading(35, 110);
-    Clear(111);  // a failed attempt; the next one starts afresh
-    Reading(10, 113);
-    front->SetVariable(vars::kProgressText, texts::kCompleted);
+    front->RipStarted(report);
+    Reading(4, 2, 48.0);
+    Reading(12, 4, 29.0);
+    Reading(19, 6, 25.0);
+    Reading(35, 10, 19.0);
+    Clear();  // a failed attempt; the next one starts afresh
+    Reading(10, 13, 18.0);
+    report.outcome = RipOutcome::Converted;
+    front->RipEnded(report);  // the program's last line says how it ended
     EXPECT_EQ(err.str(),
               "Ripping...12%  0:04 elapsed, about 0:29 left\n"
               "Ripping...35%  0:10 elapsed, about 0:19 left\n"
-              "Ripping...10%  0:13 elapsed, about 0:18 left\n"
-              "Ripping Completed\n");
+              "Ripping...10%  0:13 elapsed, about 0:18 left\n");
 }
 
 TEST_F(FrontEndTest, OnATerminalTheBarIsRedrawnAndMessagesStartOnALineOfTheirOwn) {
     Make(false, true);
-    front->SetVariable(vars::kStopButton, "0");
-    Reading(50, 110);
-    Reading(51, 111);
+    front->RipStarted(report);
+    Reading(50, 10, 10.0);
+    Reading(51, 11, 11 * 49 / 51.0);
     front->Show("Error Occur 9003", "zentavo-rip", MessageButtons::Ok, MessageIcon::None);
     const std::string bar = "\r" + ProgressBarLine(50, 10, 10.0) + "\x1b[K";
     const std::string next = "\r" + ProgressBarLine(51, 11, 11 * 49 / 51.0) + "\x1b[K";
@@ -112,6 +100,7 @@ TEST_F(FrontEndTest, OnATerminalTheBarIsRedrawnAndMessagesStartOnALineOfTheirOwn
 
 struct QuestionCase {
     const char* name;
+    RipQuestion question;
     MessageButtons buttons;
     const char* caption;
     OverwriteAnswer overwrite;
@@ -127,7 +116,8 @@ TEST_P(QuestionTest, IsAnsweredByTheFlagThePersonOrTheDefault) {
     const QuestionCase& c = GetParam();
     Make(c.terminal, false, c.overwrite);
     in.str(c.typed);
-    EXPECT_EQ(front->Show("Question?", c.caption, c.buttons, MessageIcon::Question), c.answer);
+    EXPECT_EQ(front->Ask(c.question, "Question?", c.caption, c.buttons, MessageIcon::Question),
+              c.answer);
     EXPECT_EQ(err.str().rfind(std::string(c.caption) + ": Question?\n", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
 }
@@ -139,30 +129,37 @@ constexpr auto kAsk = OverwriteAnswer::Ask;
 INSTANTIATE_TEST_SUITE_P(
     Answers, QuestionTest,
     ::testing::Values(
-        QuestionCase{"overwrite flag yes", MessageButtons::YesNo, kOverwrite, OverwriteAnswer::Yes,
-                     true, "n\n", MessageAnswer::Yes, "-> yes (--answer-overwrite)"},
-        QuestionCase{"overwrite flag no", MessageButtons::YesNo, kOverwrite, OverwriteAnswer::No,
-                     false, "", MessageAnswer::No, "-> no (--answer-overwrite)"},
-        QuestionCase{"flag leaves other questions", MessageButtons::YesNo, kRetry,
-                     OverwriteAnswer::Yes, false, "", MessageAnswer::No, "-> no (nobody to ask"},
-        QuestionCase{"no terminal no retry of a missing disc", MessageButtons::RetryCancel,
-                     "zentavo-rip", kAsk, false, "r\n", MessageAnswer::Cancel, "-> cancel"},
-        QuestionCase{"no terminal no overwrite", MessageButtons::YesNo, kOverwrite, kAsk, false,
-                     "y\n", MessageAnswer::No, "-> no"},
-        QuestionCase{"no terminal finish", MessageButtons::YesNo, kRetry, kAsk, false, "",
-                     MessageAnswer::No, "-> no"},
-        QuestionCase{"typed yes", MessageButtons::YesNo, kOverwrite, kAsk, true, "y\n",
-                     MessageAnswer::Yes, "yes/no [no]? "},
-        QuestionCase{"typed retry in capitals", MessageButtons::RetryCancel, "zentavo-rip", kAsk,
-                     true, "RETRY\n", MessageAnswer::Retry, "retry/cancel [cancel]? "},
-        QuestionCase{"asked again after nonsense", MessageButtons::YesNo, kRetry, kAsk, true,
-                     "maybe\nYes\n", MessageAnswer::Yes, "[no]?   yes/no [no]? "},
-        QuestionCase{"empty line takes the default", MessageButtons::YesNo, kRetry, kAsk, true,
-                     "\n", MessageAnswer::No, "[no]? "},
-        QuestionCase{"end of input takes the default", MessageButtons::RetryCancel, "zentavo-rip",
-                     kAsk, true, "", MessageAnswer::Cancel, "\n  -> cancel"},
-        QuestionCase{"a message only", MessageButtons::Ok, "zentavo-rip", kAsk, true, "",
-                     MessageAnswer::Ok, "Question?\n"}),
+        QuestionCase{"overwrite flag yes", RipQuestion::Overwrite, MessageButtons::YesNo,
+                     kOverwrite, OverwriteAnswer::Yes, true, "n\n", MessageAnswer::Yes,
+                     "-> yes (--answer-overwrite)"},
+        QuestionCase{"overwrite flag no", RipQuestion::Overwrite, MessageButtons::YesNo, kOverwrite,
+                     OverwriteAnswer::No, false, "", MessageAnswer::No,
+                     "-> no (--answer-overwrite)"},
+        QuestionCase{"flag leaves other questions", RipQuestion::TryAgainOrFinish,
+                     MessageButtons::YesNo, kRetry, OverwriteAnswer::Yes, false, "",
+                     MessageAnswer::No, "-> no (nobody to ask"},
+        QuestionCase{"no terminal no retry of a missing disc", RipQuestion::DiscNotFound,
+                     MessageButtons::RetryCancel, "zentavo-rip", kAsk, false, "r\n",
+                     MessageAnswer::Cancel, "-> cancel"},
+        QuestionCase{"no terminal no overwrite", RipQuestion::Overwrite, MessageButtons::YesNo,
+                     kOverwrite, kAsk, false, "y\n", MessageAnswer::No, "-> no"},
+        QuestionCase{"no terminal finish", RipQuestion::TryAgainOrFinish, MessageButtons::YesNo,
+                     kRetry, kAsk, false, "", MessageAnswer::No, "-> no"},
+        QuestionCase{"typed yes", RipQuestion::Overwrite, MessageButtons::YesNo, kOverwrite, kAsk,
+                     true, "y\n", MessageAnswer::Yes, "yes/no [no]? "},
+        QuestionCase{"typed retry in capitals", RipQuestion::DiscNotFound,
+                     MessageButtons::RetryCancel, "zentavo-rip", kAsk, true, "RETRY\n",
+                     MessageAnswer::Retry, "retry/cancel [cancel]? "},
+        QuestionCase{"asked again after nonsense", RipQuestion::TryAgainOrFinish,
+                     MessageButtons::YesNo, kRetry, kAsk, true, "maybe\nYes\n", MessageAnswer::Yes,
+                     "[no]?   yes/no [no]? "},
+        QuestionCase{"empty line takes the default", RipQuestion::TryAgainOrFinish,
+                     MessageButtons::YesNo, kRetry, kAsk, true, "\n", MessageAnswer::No, "[no]? "},
+        QuestionCase{"end of input takes the default", RipQuestion::DiscNotFound,
+                     MessageButtons::RetryCancel, "zentavo-rip", kAsk, true, "",
+                     MessageAnswer::Cancel, "\n  -> cancel"},
+        QuestionCase{"a message only", RipQuestion::DiscNotFound, MessageButtons::Ok, "zentavo-rip",
+                     kAsk, true, "", MessageAnswer::Ok, "Question?\n"}),
     [](const auto& info) { return CaseName(info.param.name); });
 
 SaveFileRequest NewNameRequest() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rip/MovieRipView.h"
 #include "rip/RipPlanner.h"
 #include "tests/support/DiscHarness.h"
 #include "tests/support/FakeDriveControl.h"
@@ -133,9 +134,20 @@ class RipTest : public ::testing::Test {
     FakePower power;
     FakeSleeper sleeper;
     FakeLastError lastError;
-    CRipPlanner planner{h.catalogue, profile,
-                        RipServices{h.movie, box, saveDialog, out, h.drives, timers, preview,
-                                    engine, loggedDrive, shell, power, sleeper, lastError},
+    FakeClock clock;
+    CMovieRipView view{h.movie};
+    MessageBoxQuestions questions{box};
+    // The services of a planner on drives, asking through messages.
+    RipServices ServicesWith(IDrives& drives, IMessageBox& messages, IRipQuestions& asked) {
+        return RipServices{view,   asked,  messages, saveDialog, out,
+                           drives, timers, preview,  engine,     loggedDrive,
+                           shell,  power,  sleeper,  lastError,  clock};
+    }
+    // The window reloads its catalogue before a rip.
+    static DiscReload ReloadOf(DiscHarness& harness) {
+        return [&harness](const std::string& folder) { harness.catalogue.LoadFolder(folder); };
+    }
+    CRipPlanner planner{h.disc, ReloadOf(h), profile, ServicesWith(h.drives, box, questions),
                         "Ripper"};
 };
 

@@ -66,10 +66,9 @@ TEST_F(RipTest, NameAndPathEdgeCases) {
 
 TEST_F(RipTest, NoDiscAsksRetryOrCancel) {
     test::DiscHarness empty;
-    CRipPlanner lonely(empty.catalogue, profile,
-                       RipServices{h.movie, h.box, saveDialog, out, empty.drives, timers, preview,
-                                   engine, loggedDrive, shell, power, sleeper, lastError},
-                       "Ripper");
+    MessageBoxQuestions asked{h.box};
+    CRipPlanner lonely(empty.disc, ReloadOf(empty), profile,
+                       ServicesWith(empty.drives, h.box, asked), "Ripper");
     h.box.answers = {MessageAnswer::Retry, MessageAnswer::Cancel};
     lonely.StartRip(0);
 
@@ -87,8 +86,8 @@ TEST_F(RipTest, PreviewSwitchTakesTrueOrOneInAnyCase) {
     const std::pair<const char*, bool> cases[] = {{"true", true}, {"TRUE", true},   {"1", true},
                                                   {"yes", false}, {"false", false}, {"", false}};
     for (const auto& [text, on] : cases) {
-        h.movie.SetVariable("_root.preiview", text);
-        planner.StartRip(0);
+        // The window reads the switch as the movie stores it when the rip starts.
+        planner.StartRip(0, PreviewSwitchOn(text));
         EXPECT_EQ(preview.visible, on) << text;
         EXPECT_TRUE(preview.exists);
         const std::string chain = Chains().back();
@@ -246,10 +245,8 @@ TEST_F(RipTest, FailureWhileComposingAJob) {
             throw std::runtime_error("volume query failed");
         }
     } drives;
-    CRipPlanner failing(h.catalogue, profile,
-                        RipServices{h.movie, h.box, saveDialog, out, drives, timers, preview,
-                                    engine, loggedDrive, shell, power, sleeper, lastError},
-                        "Ripper");
+    MessageBoxQuestions asked{h.box};
+    CRipPlanner failing(h.disc, ReloadOf(h), profile, ServicesWith(drives, h.box, asked), "Ripper");
     failing.State().outputFolder = kDefaultOutputFolder;
     lastError.code = 21;
 

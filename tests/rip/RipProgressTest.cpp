@@ -60,6 +60,46 @@ INSTANTIATE_TEST_SUITE_P(Readings, ReadingTest,
                                     NumberName(info.param.time);
                          });
 
+// What every front end reads: the time since Start, the time left at the pace of the current
+// attempt (a repeated attempt sets its own pace), the attempt, and at the end the outcome, the
+// file and how the failed attempt ended.
+TEST_F(RipTest, TheReportTellsTheTimesTheAttemptAndTheOutcome) {
+    engine.ScriptItem({{0.25f, 1}, {-1.0f, -1}}, JobOutcome::ReadError);
+    engine.ScriptItem({{0.5f, 1}, {-1.0f, -1}});
+    clock.now = 1000;
+    planner.StartRip(0);
+    EXPECT_EQ(planner.Report().activity, RipActivity::Converting);
+    EXPECT_EQ(planner.Report().attempt, 1);
+    EXPECT_EQ(planner.Report().outputFile, kTarget);
+
+    clock.now = 1010;
+    Tick();
+    EXPECT_EQ(planner.Report().percent, 25);
+    EXPECT_DOUBLE_EQ(planner.Report().elapsedSeconds, 10);
+    EXPECT_EQ(planner.Report().secondsLeft, 30.0);
+
+    clock.now = 1020;
+    Tick();  // the attempt ended with a read error: the second starts at once
+    EXPECT_EQ(planner.Report().attempt, 2);
+    EXPECT_EQ(planner.Report().percent, 0);
+    EXPECT_EQ(planner.Report().secondsLeft, std::nullopt);
+    EXPECT_EQ(planner.Report().failure, JobOutcome::ReadError);
+
+    clock.now = 1030;
+    Tick();
+    EXPECT_DOUBLE_EQ(planner.Report().elapsedSeconds, 30);
+    EXPECT_EQ(planner.Report().secondsLeft, 10.0);
+
+    clock.now = 1031;
+    Tick();
+    const RipReport& ended = planner.Report();
+    EXPECT_EQ(ended.activity, RipActivity::Idle);
+    EXPECT_EQ(ended.outcome, RipOutcome::Converted);
+    EXPECT_DOUBLE_EQ(ended.elapsedSeconds, 31);
+    EXPECT_EQ(ended.outputFile, kTarget);
+    EXPECT_EQ(planner.LastOutcome(), RipOutcome::Converted);
+}
+
 TEST_F(RipTest, JobEndingAfterProgressCompletesTheRip) {
     profile.options.openFolderWhenDone = 1;
     engine.ScriptItem({{0.0f, 0}, {0.3f, 1}, {0.9f, 2}, {-1.0f, -1}});
@@ -257,9 +297,8 @@ TEST_F(RipTest, EngineFailingWhilePolledGivesUpTheJob) {
 TEST_F(RipTest, StopDuringARipRunsTheAfterRipActions) {
     profile.options.openFolderWhenDone = 1;
     profile.options.ejectWhenDone = 1;
-    h.movie.SetVariable("_root.preiview", "true");
     engine.ScriptItem({{0.5f, 3}});
-    planner.StartRip(0);
+    planner.StartRip(0, true);
     Tick();
     log.calls.clear();
     planner.StopRip();
@@ -392,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           MessageAnswer::No};  // no overwrite, then Cancel
                                       t.planner.StartRip(0);
                                   },
-                                  RipOutcome::GivenUp},
+                                  RipOutcome::Cancelled},
                       OutcomeCase{"engine refused the job",
                                   [](RipTest& t) {
                                       t.engine.FailNext(Op::AddTarget, 1,

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/FolderPicker.h"
 #include "platform/LastError.h"
 #include "platform/OutputFiles.h"
 #include "platform/PreviewWindow.h"
@@ -105,6 +107,27 @@ class FakeShell final : public IShell {
 
   private:
     CallLog* log_;
+};
+
+// The folder picker answers as the test scripts it; no answer left is a cancel.
+class FakeFolderPicker final : public IFolderPicker {
+  public:
+    std::optional<std::string> BrowseForFolder(const std::string& title) override {
+        titles.push_back(title);
+        if (answers.empty()) return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<std::string>> answers;
+    std::vector<std::string> titles;
+};
+
+// A clock that moves only when the test moves it.
+class FakeClock final : public IClock {
+  public:
+    double Seconds() override { return now; }
+    double now = 1000;
 };
 
 class FakeSleeper final : public ISleeper {

@@ -98,17 +98,21 @@ int main(int argc, char** argv) {
 
     Quiet quiet;
     HalfwayEngine engine;
+    // The machine's drives, files and timers; nothing that would reach a person or the machine.
+    MachineOwnServices machine;
     RipperDlgServices services;
     services.moduleFolder = CurrentAppPaths().moduleFolder;
     services.appName = "Ripper";
     services.settings = &quiet;
-    services.messageBox = &quiet;
-    services.saveDialog = &quiet;
-    services.folderPicker = &quiet;
-    services.engine = &engine;
-    services.driveControl = &quiet;
-    services.power = &quiet;
-    services.shell = &quiet;
+    services.machine = machine.Services();
+    services.machine.messageBox = &quiet;
+    services.machine.saveDialog = &quiet;
+    services.machine.folderPicker = &quiet;
+    services.machine.engine = &engine;
+    services.machine.enginePictures = nullptr;
+    services.machine.driveControl = &quiet;
+    services.machine.power = &quiet;
+    services.machine.shell = &quiet;
     services.mountTable = "/nonexistent";
 
     bool ok = true;

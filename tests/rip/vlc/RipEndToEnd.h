@@ -23,6 +23,7 @@
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/linux/ThreadSleeper.h"
 #include "platform/qt/QtTimers.h"
+#include "rip/MovieRipView.h"
 #include "rip/RipPlanner.h"
 #include "rip/vlc/VLCControl.h"
 #include "tests/rip/vlc/EngineHarness.h"
@@ -94,10 +95,12 @@ class RipEndToEnd : public ::testing::Test {
         shown = std::make_unique<MemoryCatalogue>(*discFiles, drives, box, "Ripper");
         engine = std::make_unique<CVLCControl>(
             [this] { return std::make_unique<DriveNamespace>(drives); });
+        ripView = std::make_unique<CMovieRipView>(shown->movie);
         planner = std::make_unique<CRipPlanner>(
-            shown->catalogue, profile,
-            RipServices{shown->movie, box, saveDialog, files, drives, timers, preview, counted,
-                        driveControl, shell, power, sleeper, lastError},
+            shown->disc, [this](const std::string& folder) { shown->catalogue.LoadFolder(folder); },
+            profile,
+            RipServices{*ripView, questions, box, saveDialog, files, drives, timers, preview,
+                        counted, driveControl, shell, power, sleeper, lastError, clock},
             "Ripper");
         // What the main window does at start-up.
         planner->State().outputFolder = kDefaultOutputFolder;
@@ -182,6 +185,9 @@ class RipEndToEnd : public ::testing::Test {
     test::FakePower power;
     ThreadSleeper sleeper;
     ErrnoLastError lastError;
+    SteadyClock clock;
+    MessageBoxQuestions questions{box};
+    std::unique_ptr<CMovieRipView> ripView;
     std::unique_ptr<CRipPlanner> planner;
     // Runs every 100 ms while a rip runs, for the faults a test injects on the way.
     std::function<void()> duringRip;
