@@ -1,5 +1,6 @@
 // The rip as the main movie shows it: the progress bar's width, the progress line and the
-// Stop button's state, written from the rip's record.
+// Stop button's state, written from the rip's record, and beside them the times and the
+// outcome, so that the movie computes and parses nothing itself.
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@ class CMovieRipView final : public IRipObserver {
     void RipEnded(const RipReport& report) override;
 
   private:
+    void ShowTimes(const RipReport& report);
+
     IMovieVariables& movie_;
 };
 

@@ -29,6 +29,12 @@ inline constexpr const char* kProgressBar = "_root.Progress_mc._xscale";
 inline constexpr const char* kProgressText = "_root.progresstxt";
 inline constexpr const char* kStopButton = "_root.stopBtn";
 inline constexpr const char* kPreview = "_root.preiview";
+// Beside the progress line, for a movie that shows more of the rip than its text: whole
+// seconds since Start, seconds left ("" while unknown), and how the rip ended ("" while it
+// runs: "converted", "stopped", "given up" or "cancelled").
+inline constexpr const char* kElapsedTime = "_root.elapsedTime";
+inline constexpr const char* kTimeLeft = "_root.timeLeft";
+inline constexpr const char* kRipOutcome = "_root.ripOutcome";
 }  // namespace vars
 
 }  // namespace zentavo

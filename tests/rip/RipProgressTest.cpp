@@ -27,9 +27,8 @@ TEST_P(ReadingTest, ProgressShowsOnlyWhenBothValuesAreAboveZero) {
     Tick();
 
     if (c.bar) {
-        EXPECT_EQ(h.movie.History(),
-                  (std::vector<std::pair<std::string, std::string>>{
-                      {"_root.Progress_mc._xscale", c.bar}, {"_root.progresstxt", c.text}}));
+        EXPECT_EQ(History("_root.Progress_mc._xscale"), std::vector<std::string>{c.bar});
+        EXPECT_EQ(History("_root.progresstxt"), std::vector<std::string>{c.text});
     } else {
         EXPECT_TRUE(h.movie.History().empty());
     }
@@ -77,6 +76,10 @@ TEST_F(RipTest, TheReportTellsTheTimesTheAttemptAndTheOutcome) {
     EXPECT_EQ(planner.Report().percent, 25);
     EXPECT_DOUBLE_EQ(planner.Report().elapsedSeconds, 10);
     EXPECT_EQ(planner.Report().secondsLeft, 30.0);
+    // The main movie is told the same figures; it computes none of its own.
+    EXPECT_EQ(Var("_root.elapsedTime"), "10");
+    EXPECT_EQ(Var("_root.timeLeft"), "30");
+    EXPECT_EQ(Var("_root.ripOutcome"), "");
 
     clock.now = 1020;
     Tick();  // the attempt ended with a read error: the second starts at once
@@ -98,6 +101,8 @@ TEST_F(RipTest, TheReportTellsTheTimesTheAttemptAndTheOutcome) {
     EXPECT_DOUBLE_EQ(ended.elapsedSeconds, 31);
     EXPECT_EQ(ended.outputFile, kTarget);
     EXPECT_EQ(planner.LastOutcome(), RipOutcome::Converted);
+    EXPECT_EQ(Var("_root.elapsedTime"), "31");
+    EXPECT_EQ(Var("_root.ripOutcome"), "converted");
 }
 
 TEST_F(RipTest, JobEndingAfterProgressCompletesTheRip) {
