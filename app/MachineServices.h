@@ -72,9 +72,10 @@ class MachineOwnServices {
 
   private:
     struct Parts;
-    std::unique_ptr<Parts> parts_;
+    // Before the parts, which hold on to both.
     QPointer<QWidget> owner_;
     std::function<void(std::uint32_t)> timerHandler_;
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace zentavo
