@@ -473,7 +473,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     feed_->Close();
     if (player_) libvlc_media_player_stop(player_);
     // The old item's input has been joined: nothing reads the old disc any more.
-    disc_ = discFolder ? CDiscReader::Open(*discFolder) : nullptr;
+    disc_ = discFolder ? CDiscReader::Open(*discFolder, decorateBlocks_) : nullptr;
     const bool showPicture = static_cast<bool>(sink_);
     MakePlayer(showPicture, disc_ ? disc_->Rate() : std::nullopt);
     // The old item's input thread has been joined: its events carried the old number.
@@ -548,20 +548,13 @@ void CVLCControl::playlistClear() {
     if (player_) libvlc_media_player_set_media(player_, nullptr);
 }
 
-bool CVLCControl::Converting() {
+bool CVLCControl::Converting() const {
     if (!converting_ || !player_) return false;
-    if (logged_.load() != JobOutcome::Running) {
-        // Ended here rather than left to run on writing nothing, or a file without its picture.
-        converting_ = false;
-        feed_->Close();
-        libvlc_media_player_stop(player_);
-        return false;
-    }
+    // An item whose end the log has decided converts nothing that counts: Outcome stops it.
+    if (logged_.load() != JobOutcome::Running) return false;
     // Polls may come before the end event has reached this thread.
     const libvlc_state_t state = libvlc_media_player_get_state(player_);
-    if (state == libvlc_Ended || state == libvlc_Error || state == libvlc_Stopped)
-        converting_ = false;
-    return converting_;
+    return state != libvlc_Ended && state != libvlc_Error && state != libvlc_Stopped;
 }
 
 float CVLCControl::Position() {
@@ -583,6 +576,12 @@ std::int32_t CVLCControl::Time() {
 
 JobOutcome CVLCControl::Outcome() {
     JobOutcome outcome = logged_.load();
+    if (outcome != JobOutcome::Running && converting_ && player_) {
+        // Ended here rather than left to run on writing nothing, or a file without its picture.
+        converting_ = false;
+        feed_->Close();
+        libvlc_media_player_stop(player_);
+    }
     if (outcome == JobOutcome::Running) {
         const bool engineFailed =
             errorEvent_.load() ||
@@ -652,6 +651,10 @@ void CVLCControl::OnEngineLog(void* self, int level, const vlc_log_t* context, c
     if (control->logged_.load() != JobOutcome::Running) return;  // the first one decides
     control->reason_ = text;
     control->logged_ = outcome;
+}
+
+void CVLCControl::SetBlockSourceDecorator(BlockSourceDecorator decorate) {
+    decorateBlocks_ = std::move(decorate);
 }
 
 void CVLCControl::SetPictureSink(PictureSink sink) {

@@ -78,10 +78,11 @@ class CVLCControl final : public IMediaEngine {
                    int position) override;
     void stop() override;
     void playlistClear() override;
+    // Position and Time only read: an item whose end the log has decided reads as ended.
     float Position() override;
     std::int32_t Time() override;
-    // Decided by the engine's log and error event; an item that met an error is stopped at the
-    // next poll, since nothing after the error would make it a result.
+    // Decided by the engine's log and error event; an item that met an error is stopped here,
+    // since nothing after the error would make it a result.
     JobOutcome Outcome() override;
 
     // Where the picture of the chain's display output goes. Whether there is a picture at all is
@@ -90,6 +91,10 @@ class CVLCControl final : public IMediaEngine {
     // window thread and only while an item converts, never after stop, playlistClear or the
     // engine's end; a thread that lags is handed the newest picture and misses the others.
     void SetPictureSink(PictureSink sink);
+
+    // Every disc opened from the next addTarget on is read through the block source that
+    // decorate wraps around the disc's own: a test's way to break a disc at a block it chooses.
+    void SetBlockSourceDecorator(BlockSourceDecorator decorate);
 
     // Whether the disc of the current or last item could not be read to its end: libvlc then
     // ends the item as at the disc's end, its log saying no more than "read error".
@@ -106,7 +111,7 @@ class CVLCControl final : public IMediaEngine {
     libvlc_media_t* NewMedia(const std::string& location);
     void OnItemEnded(unsigned generation);
     void HandOverPicture();
-    bool Converting();
+    bool Converting() const;
     void MakePlayer(bool showPicture, const std::optional<FrameRate>& rate);
     void ReleasePlayer();
 
@@ -120,6 +125,7 @@ class CVLCControl final : public IMediaEngine {
     std::optional<FrameRate> rate_;  // the instance's picture rate
     // The disc the current item reads; replaced only while no item plays.
     std::unique_ptr<CDiscReader> disc_;
+    BlockSourceDecorator decorateBlocks_;
     bool converting_ = false;
     // Counts items, so that an event of an item that is gone is not taken for the current one.
     std::atomic<unsigned> generation_{0};

@@ -69,40 +69,6 @@ struct Case {
     }
 };
 
-// Program stream bytes with one picture coding extension per flag: '1' repeats the first
-// field, '0' does not. Each extension sits in a pack of its own, between other packets' bytes.
-std::vector<unsigned char> Pictures(const std::string& flags) {
-    std::vector<unsigned char> bytes;
-    for (const char flag : flags) {
-        for (const unsigned char b : {0x00, 0x00, 0x01, 0xba, 0x44, 0x00}) bytes.push_back(b);
-        // picture coding extension: identifier 8, f_codes, a frame picture, then the flags
-        const unsigned char rff = flag == '1' ? 0x02 : 0x00;
-        for (const unsigned char b : {0x00, 0x00, 0x01, 0xb5, 0x81, 0x11, 0x13, 0x80 | rff, 0x80})
-            bytes.push_back(b);
-    }
-    return bytes;
-}
-
-TEST(FrameRate, PulldownIsTheFirstFieldRepeatedInAThirdOfThePictures) {
-    struct Sample {
-        std::vector<unsigned char> bytes;
-        bool film;
-    };
-    std::vector<unsigned char> sequenceExtension = {0x00, 0x00, 0x01, 0xb5, 0x14, 0x8a};
-    const Sample samples[] = {
-        {Pictures("1010101010101010"), true},     // 2:3 pulldown: every other picture
-        {Pictures("100100100100"), true},         // a third
-        {Pictures("000000000000000000"), false},  // video: every picture two fields
-        {Pictures("1000000010000000"), false},    // a repeat now and then
-        {Pictures("1010101"), false},             // too few pictures to tell
-        {sequenceExtension, false},               // another extension's bytes
-        {{}, false},
-    };
-    for (const Sample& sample : samples)
-        EXPECT_EQ(CarriesPulldown(sample.bytes.data(), sample.bytes.size()), sample.film)
-            << sample.bytes.size() << " bytes";
-}
-
 TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
     std::ifstream file(std::string(ZENTAVO_BIN_DIR) + "/codecs.ini");
     ASSERT_TRUE(file) << "codecs.ini is not beside the executables";

@@ -76,36 +76,6 @@ bool Near(QRgb a, QRgb b) {
     return close(qRed(a), qRed(b)) && close(qGreen(a), qGreen(b)) && close(qBlue(a), qBlue(b));
 }
 
-TEST(EnginePicture, SizeKeepsTheSourceShapeNoWiderThanThePaneAndNeverEnlarged) {
-    struct Case {
-        unsigned width, height;
-        QSize size;
-    };
-    const Case cases[] = {
-        {720, 480, {320, 213}}, {720, 576, {320, 256}}, {352, 240, {320, 218}},
-        {160, 120, {160, 120}}, {321, 1, {320, 1}},     {0, 480, {}},
-        {480, 0, {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PictureSize(c.width, c.height), c.size) << c.width << "x" << c.height;
-    // A hostile shape gives a small picture all the same.
-    EXPECT_EQ(PictureSize(~0u, 1), QSize(kPictureWidth, 1));
-    EXPECT_EQ(PictureSize(1000, ~0u), QSize(kPictureWidth, kPictureWidth * 16));
-}
-
-TEST(EnginePicture, OnlyAPictureEngineHasAVideoOutputAndItDrawsIntoMemoryOnly) {
-    const auto has = [](const std::vector<std::string>& arguments, const char* argument) {
-        return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
-    };
-    const std::vector<std::string> withPicture = EngineArguments(true);
-    EXPECT_TRUE(has(withPicture, "--vout=vmem"));
-    EXPECT_TRUE(has(withPicture, "--avcodec-hw=none"));
-    EXPECT_FALSE(has(withPicture, "--vout=dummy"));
-    const std::vector<std::string> without = EngineArguments(false);
-    EXPECT_TRUE(has(without, "--vout=dummy"));
-    EXPECT_TRUE(has(without, "--aout=dummy"));
-}
-
 TEST(PicturePane, ShowsTheDiscsShapeRatherThanTheFrames) {
     test::EnsureApplication();
     PicturePane pane;

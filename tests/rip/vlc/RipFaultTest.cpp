@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "tests/rip/vlc/RipEndToEnd.h"
+#include "tests/support/FakeBlockSource.h"
 #include "tests/support/Process.h"
 
 namespace zentavo::test {
@@ -276,12 +277,21 @@ TEST_F(RipFaults, ReadOnlyOutputFolderEndsInTheQuestionWithNothingWritten) {
     EXPECT_TRUE(FolderEmpty(folder));
 }
 
+// The title set's VOB ends half-way through in the first attempt, and holds nothing in the
+// later ones, as a file cut short while the rip runs would. The cut is made in the block source
+// the reader reads through, so the reader meets it however far libvlc reads ahead.
 TEST_F(RipFaults, VobTruncatedMidRipIsAFailedAttempt) {
-    const fs::path disc = DiscCopy();
-    OnFirstProgress([&] { fs::resize_file(disc / "VIDEO_TS" / "VTS_01_1.VOB", 0); });
+    const std::uintmax_t blocks =
+        fs::file_size(fs::path(ZENTAVO_RIP_DISC) / "VIDEO_TS" / "VTS_01_1.VOB") / kBlockSize;
+    ASSERT_GT(blocks, 2u);
+    int opened = 0;
+    engine->SetBlockSourceDecorator([&](std::unique_ptr<IBlockSource> disc) {
+        const std::uint32_t cut = opened++ == 0 ? std::uint32_t(blocks / 2) : 0;
+        return CutBlockSource::At(1, cut)(std::move(disc));
+    });
     RipExpectingTheQuestion();
-    EXPECT_TRUE(faultInjected);
-    // Once per attempt: the reader's stream stopped short, or there was nothing left to read.
+    EXPECT_EQ(opened, kAttemptsBeforeTheQuestion);
+    // Once per attempt: the reader's stream stopped short, or there was nothing to read.
     EXPECT_EQ(Logged("the disc could not be read"), std::size_t(kAttemptsBeforeTheQuestion));
     // The later attempts found nothing to read: their empty file goes.
     EXPECT_FALSE(fs::exists(Output()));

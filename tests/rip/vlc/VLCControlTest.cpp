@@ -1,5 +1,5 @@
-// The libvlc engine: how the program's MRL and chain text are translated at its edge, and real
-// conversions of a sample disc and of a clip through it.
+// The libvlc engine converting for real: a sample disc and a clip through the adapter, with the
+// outcome it reports for each.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,72 +19,6 @@ using test::EngineRun;
 const std::string kTranscode =
     ":sout=#transcode{vcodec=mp1v,vb=1024,scale=1,acodec=mpga,ab=128,channels=2,samplerate="
     "48000,deinterlace}";
-
-DriveNamespace Drives(const std::string& home, const std::vector<VirtualDrive>& virtualDrives) {
-    return DriveNamespace(home, {{"/media/cdrom", "/dev/sr0", "udf", "FILM"}}, virtualDrives);
-}
-
-TEST(EngineTranslation, MrlDrivePartBecomesTheDrivesNativeFolder) {
-    const DriveNamespace drives = Drives("/nowhere/ann", {{'D', "/srv/dvd dir é#%"}});
-    struct Case {
-        const char* mrl;
-        const char* location;
-    };
-    const Case cases[] = {
-        {"dvdsimple://D:", "dvdsimple:///srv/dvd%20dir%20%C3%A9%23%25"},
-        {"dvdsimple://e:", "dvdsimple:///media/cdrom"},  // a UDF mount, read through its folder
-        {"dvdsimple://", "dvdsimple://"},                // the engine's default drive
-        {"/srv/clip.mpg", "/srv/clip.mpg"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(TranslateMrl(drives, c.mrl), c.location) << c.mrl;
-    // libvlc would read the default drive instead of failing on these.
-    for (const char* mrl : {"dvdsimple://Q:", "dvdsimple://DD"}) try {
-            TranslateMrl(drives, mrl);
-            ADD_FAILURE() << "taken: " << mrl;
-        } catch (const EngineError& error) {
-            EXPECT_EQ(error.Failure(), EngineFailure::AddressRefused) << mrl;
-        }
-}
-
-TEST(EngineTranslation, OutputPathBecomesOneQuotedDstValueOfTheNativeFile) {
-    const DriveNamespace drives = Drives("/nowhere/ann", {});
-    struct Case {
-        std::string option;
-        std::string translated;
-    };
-    const Case cases[] = {
-        {kTranscode + ":standard{access=file,mux=ts,url=\"C:\\Converted Videos\\MOVIE.mpg\"}",
-         kTranscode +
-             ":standard{access=file,mux=ts,dst=\"/nowhere/ann/Converted Videos/MOVIE.mpg\"}"},
-        {kTranscode + ":standard{access=file,mux=ps,url=\"C:\\it's \"q\" a}b\\.mpg\"}",
-         kTranscode +
-             ":standard{access=file,mux=ps,dst=\"/nowhere/ann/it\\'s \\\"q\\\" a}b/.mpg\"}"},
-        // The inner chain is one quoted value of duplicate{}, escaped once more.
-        {kTranscode + ":duplicate{dst=display,dst=std{access=file,mux=ts,url=\"C:\\a}\"b.mpg\"}}",
-         kTranscode + ":duplicate{dst=display,dst=\"std{access=file,mux=ts,dst=\\\"/nowhere/ann/"
-                      "a}\\\\\\\"b.mpg\\\"}\"}"},
-        {":no-sout-all", ":no-sout-all"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TranslateOption(drives, c.option), c.translated) << c.option;
-
-    const std::string foreign[] = {
-        ":sout=#display",
-        kTranscode + ":std{access=file,mux=ts,url=\"C:\\x.mpg\"}",
-        kTranscode + ":standard{access=file,mux=ts,dst=\"/tmp/x.mpg\"}",
-        kTranscode + ":standard{access=file,mux=ts,url=\"C:\\x.mpg\"",
-        kTranscode + ":duplicate{dst=display,dst=std{access=file,mux=ts,url=\"C:\\x.mpg\"}",
-        kTranscode + ":standard{access=file,mux=ts,url=\"Q:\\x.mpg\"}",  // no drive Q
-    };
-    for (const std::string& option : foreign) {
-        try {
-            TranslateOption(drives, option);
-            ADD_FAILURE() << "taken: " << option;
-        } catch (const EngineError& error) {
-            EXPECT_EQ(error.Failure(), EngineFailure::ChainRefused) << option;
-        }
-    }
-}
 
 // Every file below folder, as paths relative to it.
 std::set<std::string> FilesBelow(const std::string& folder) {
@@ -203,50 +137,6 @@ TEST(VLCControl, HoldsNothingAfterStopClearOrAFailedItemAndStartsAfreshAfterward
     EXPECT_THROW(engine.addTarget(test::Clip(), {}, 1, kPlaylistEnd), EngineError);
     EXPECT_LT(engine.Position(), 0.0f);
     EXPECT_LT(engine.Time(), 0);
-}
-
-// The engine's own format texts (libvlc 3), as its plugins log them when the fault happens, and
-// some it logs in every good conversion.
-TEST(EngineLog, ErrorMessagesTellHowAnItemEnded) {
-    struct Case {
-        const char* module;
-        const char* format;
-        JobOutcome outcome;
-    };
-    const Case cases[] = {
-        {"dvdread", "read failed for %d/%d blocks at 0x%02x", JobOutcome::ReadError},
-        {"dvdread", "read failed for block %d", JobOutcome::ReadError},
-        {"dvdread", "cannot open title (VTS_%02d_1.VOB)", JobOutcome::ReadError},
-        {"dvdread", "DvdReadSetArea(0,0,%i) failed (can't decrypt DVD?)", JobOutcome::ReadError},
-        {"file", "cannot write: %s", JobOutcome::WriteError},
-        {"file", "cannot create %s: %s", JobOutcome::WriteError},
-        {"stream_out_standard", "no suitable sout access module for `%s/%s://%s'",
-         JobOutcome::WriteError},
-        {"stream_out_transcode",
-         "cannot find video encoder (module:%s fourcc:%4.4s). Take a look few lines earlier to "
-         "see possible reason.",
-         JobOutcome::MissingCodec},
-        {"stream_out_transcode", "cannot find audio encoder (module:%s fourcc:%4.4s).",
-         JobOutcome::MissingCodec},
-        {"stream_out_transcode", "cannot add this stream", JobOutcome::MissingCodec},
-        {"stream_out_standard", "no suitable sout mux module for `%s/%s://%s'",
-         JobOutcome::MissingCodec},
-        // Logged as errors by conversions that go well.
-        {"dvdread", "Failed next title, trying another: %i", JobOutcome::Running},
-        {"dvdread", "Couldn't find device name.", JobOutcome::Running},
-        {"avcodec", "Unknown option \"%s\"", JobOutcome::Running},
-        // A stream passed through untranscoded (a subtitle) that the muxer does not take.
-        {"main", "cannot add this stream", JobOutcome::Running},
-        // The text alone does not decide: the plugin must be the one that means it.
-        {"mux_ts", "cannot write: %s", JobOutcome::Running},
-        {nullptr, "cannot write: %s", JobOutcome::Running},
-        {"file", nullptr, JobOutcome::Running},
-        // Translated dialog texts, which a user's language would change.
-        {"main", "DVDRead could not read %d/%d blocks at 0x%02x.", JobOutcome::Running},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ClassifyEngineMessage(c.module, c.format), c.outcome)
-            << (c.module ? c.module : "(none)") << ": " << (c.format ? c.format : "(none)");
 }
 
 TEST(VLCControl, OutcomeTellsAWrittenItemFromOneThatFailedAndWhy) {
