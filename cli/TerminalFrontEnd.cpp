@@ -144,9 +144,13 @@ void CTerminalFrontEnd::ProgressCleared(const RipReport&) {
     tenthsShown_ = 0;
 }
 
-void CTerminalFrontEnd::RipEnded(const RipReport&) {
-    // How it ended is the program's last line, once the after-rip actions have run.
-    EndProgressLine();
+void CTerminalFrontEnd::AttemptRepeated(const RipReport& report) {
+    Say(AttemptFailedText(report));
+}
+
+void CTerminalFrontEnd::RipEnded(const RipReport& report) {
+    if (report.outcome == RipOutcome::None) return;
+    Say(RipEndText(report));
 }
 
 void CTerminalFrontEnd::ShowProgress(const RipReport& report) {

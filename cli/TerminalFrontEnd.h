@@ -59,6 +59,7 @@ class CTerminalFrontEnd final : public IRipObserver,
     void RipStarted(const RipReport& report) override;
     void ProgressChanged(const RipReport& report) override;
     void ProgressCleared(const RipReport& report) override;
+    void AttemptRepeated(const RipReport& report) override;
     void RipEnded(const RipReport& report) override;
 
     // The overwrite question takes --answer-overwrite's answer; the rest are asked as boxes.

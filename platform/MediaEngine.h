@@ -59,6 +59,9 @@ class IMediaEngine {
     // How the item of the last addTarget ended, or Running while it converts; it stays what it
     // is through stop and playlistClear until the next addTarget.
     virtual JobOutcome Outcome() = 0;
+    // The engine's own words on why that item failed (the message that decided its outcome);
+    // empty when it ended well or the engine said nothing that tells. Kept as long as Outcome.
+    virtual std::string Reason() = 0;
 };
 
 }  // namespace zentavo

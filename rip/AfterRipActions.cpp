@@ -1,5 +1,5 @@
-// What happens once a rip has finished or been stopped: power off, or open the output folder
-// and the tray, as the options ask.
+// What happens once a rip has finished or been stopped: power off after a rip that converted,
+// or open the output folder and the tray, as the options ask.
 #include "disc/DriveLock.h"
 #include "disc/DvdDisc.h"
 #include "rip/RipPlanner.h"
@@ -7,11 +7,13 @@
 
 namespace zentavo {
 
-void CRipPlanner::RunAfterRipActions() {
+void CRipPlanner::RunAfterRipActions(RipOutcome outcome) {
     AllowMediaRemoval();
     const CEncodingProfile::OptionsPart& options = profile_.options;
     if (options.shutdownWhenComplete != 0) {
-        ShutDownSystem();
+        // Only a rip that converted powers the machine off: after Stop, an interrupt or a rip
+        // given up the user is at the machine, and other programs' work would be lost.
+        if (outcome == RipOutcome::Converted) ShutDownSystem();
         return;
     }
     if (options.openFolderWhenDone != 0) io_.shell.Execute("open", state_.outputFolder);

@@ -57,6 +57,10 @@ void CMovieRipView::ProgressCleared(const RipReport&) {
     movie_.SetVariable(vars::kProgressText, "");
 }
 
+void CMovieRipView::AttemptRepeated(const RipReport& report) {
+    movie_.SetVariable(vars::kProgressText, AttemptFailedText(report));
+}
+
 void CMovieRipView::RipEnded(const RipReport& report) {
     if (report.outcome != RipOutcome::None) {
         ShowTimes(report);
@@ -65,8 +69,7 @@ void CMovieRipView::RipEnded(const RipReport& report) {
     movie_.SetVariable(vars::kStopButton, "1");
     if (report.outcome == RipOutcome::None) return;
     movie_.SetVariable(vars::kProgressBar, "100");
-    movie_.SetVariable(vars::kProgressText,
-                       report.outcome == RipOutcome::Stopped ? texts::kStopped : texts::kCompleted);
+    movie_.SetVariable(vars::kProgressText, RipEndText(report));
 }
 
 bool PreviewSwitchOn(const std::string& value) {

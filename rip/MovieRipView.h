@@ -17,6 +17,7 @@ class CMovieRipView final : public IRipObserver {
     void RipStarted(const RipReport& report) override;
     void ProgressChanged(const RipReport& report) override;
     void ProgressCleared(const RipReport& report) override;
+    void AttemptRepeated(const RipReport& report) override;
     void RipEnded(const RipReport& report) override;
 
   private:

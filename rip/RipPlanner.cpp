@@ -31,6 +31,7 @@ void CRipPlanner::StartRip(char driveLetter, bool preview) {
     if (state_.ripActive) return;
     const HandlerScope scope(*this);
     report_ = RipReport{};
+    report_.attemptsAllowed = kSilentRetries + 1;
     cancelled_ = false;
     state_.ripActive = true;
     state_.jobCount = kOnlyJob;
@@ -173,6 +174,7 @@ void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText
 }
 
 void CRipPlanner::GiveUpJob(const std::string& message) {
+    report_.reason = message;
     ShowError(message);
     state_.retryCount = 0;
     ++state_.jobNumber;

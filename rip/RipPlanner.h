@@ -77,7 +77,7 @@ class CRipPlanner {
     void FinishRip();
     void ResetRip();
 
-    void RunAfterRipActions();
+    void RunAfterRipActions(RipOutcome outcome);
     void ShutDownSystem();
 
     // The rip's part of the main window's shutdown: no timer, no job, the tray free.

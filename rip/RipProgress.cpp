@@ -45,6 +45,7 @@ void CRipPlanner::AttemptEnded() {
     state_.progressSeen = false;
     if (!converted) {
         report_.failure = state_.attemptOutcome;
+        report_.reason = FailureReason(state_.attemptOutcome, io_.engine.Reason());
         AttemptFailed(DiscStillPresent());
         return;
     }
@@ -78,12 +79,15 @@ void CRipPlanner::AttemptFailed(bool discPresent) {
     io_.sleeper.Sleep(200);
     // Without its disc a repeat cannot succeed, and the engine would empty the file the last
     // attempt wrote before finding the disc gone: the user is asked at once.
+    bool repeated = false;
     if (state_.retryCount < kSilentRetries && discPresent) {
         ++state_.retryCount;
+        repeated = true;
     } else if (io_.questions.Ask(RipQuestion::TryAgainOrFinish, texts::kRetryQuestion,
                                  texts::kRetryCaption, MessageButtons::YesNo,
                                  MessageIcon::Question) == MessageAnswer::Yes) {
         state_.retryCount = kRetryAfterTryAgain;
+        report_.attemptsAllowed = report_.attempt + kSilentRetries - kRetryAfterTryAgain + 1;
     } else {
         // An empty file is the job's own leftover, and a file cut short by a write error is no
         // result; anything else may be worth keeping.
@@ -94,6 +98,7 @@ void CRipPlanner::AttemptFailed(bool discPresent) {
         ++state_.jobNumber;
     }
     ClearProgress();
+    if (repeated) io_.observer.AttemptRepeated(report_);
     StartNextJob();
 }
 
@@ -114,7 +119,7 @@ void CRipPlanner::StopRip() {
     const bool running = state_.ripActive;
     if (running) ++state_.convertedCount;
     ReportEnd(running, RipOutcome::Stopped);
-    if (running) RunAfterRipActions();
+    if (running) RunAfterRipActions(RipOutcome::Stopped);
     ResetRip();
 }
 
@@ -128,7 +133,7 @@ void CRipPlanner::FinishRip() {
     else if (cancelled_)
         outcome = RipOutcome::Cancelled;
     ReportEnd(ended, outcome);
-    if (ended && state_.ripActive) RunAfterRipActions();
+    if (ended && state_.ripActive) RunAfterRipActions(outcome);
     ResetRip();
 }
 
@@ -170,7 +175,6 @@ void CRipPlanner::ClearProgress() {
 
 void CRipPlanner::ReportEnd(bool ended, RipOutcome outcome) {
     report_.activity = RipActivity::Idle;
-    report_.percent = 0;
     report_.secondsLeft.reset();
     if (!ended) {
         // Nothing ran: the record keeps how the last rip ended.
@@ -181,6 +185,13 @@ void CRipPlanner::ReportEnd(bool ended, RipOutcome outcome) {
     }
     report_.elapsedSeconds = io_.clock.Seconds() - ripStartedAt_;
     report_.outcome = outcome;
+    // A stopped rip ends where its last reading was; a converted one at its end.
+    if (outcome == RipOutcome::Converted) report_.percent = 100;
+    if (outcome != RipOutcome::Stopped && outcome != RipOutcome::Converted) report_.percent = 0;
+    if (outcome != RipOutcome::GivenUp) report_.reason.clear();
+    report_.bytesWritten = 0;
+    if (outcome != RipOutcome::Cancelled && !state_.currentJobTarget.empty())
+        report_.bytesWritten = io_.files.FileSize(state_.currentJobTarget).value_or(0);
     io_.observer.RipEnded(report_);
 }
 

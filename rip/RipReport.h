@@ -3,6 +3,7 @@
 // movie, the terminal and the tests read this record; nobody reads a movie text back.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,14 @@ struct RipReport {
     JobOutcome failure = JobOutcome::Running;
     // The letter path the current (or last) job writes to; empty before one was chosen.
     std::string outputFile;
+    // Once the rip has ended: the size of what its file holds (0 when there is none).
+    std::uint64_t bytesWritten = 0;
+    // Why the last attempt failed, or why the rip was given up, in words a user understands;
+    // empty when nothing failed.
+    std::string reason;
+    // The attempts the current round allows before the user is asked: the first four, then
+    // five more after each Try Again.
+    int attemptsAllowed = 0;
 };
 
 // A front end of the rip. Every call carries the whole record as it stands.
@@ -53,6 +62,8 @@ class IRipObserver {
     virtual void ProgressChanged(const RipReport& report) = 0;
     // The progress went back to nothing: between attempts, and once the rip is reset.
     virtual void ProgressCleared(const RipReport& report) = 0;
+    // An attempt failed and is repeated without a question (reason says why).
+    virtual void AttemptRepeated(const RipReport& report) = 0;
     // The rip is over (outcome None when nothing was running); the after-rip actions follow.
     virtual void RipEnded(const RipReport& report) = 0;
 };
@@ -84,6 +95,17 @@ class MessageBoxQuestions final : public IRipQuestions {
   private:
     IMessageBox& box_;
 };
+
+// Why an attempt failed, from the engine's outcome and its own words (which may be empty).
+std::string FailureReason(JobOutcome outcome, const std::string& engineReason);
+
+// The line that tells how a rip ended: "Ripping Completed" for a converted one, and texts that
+// begin "Ripping Stopped", "Ripping Failed" and "Ripping Cancelled" for the rest; empty for
+// outcome None.
+std::string RipEndText(const RipReport& report);
+
+// The line shown while a failed attempt is repeated: "Attempt 2 of 4 failed: ...".
+std::string AttemptFailedText(const RipReport& report);
 
 // Time left when percent of the attempt took elapsed seconds, at the same pace; nothing before
 // any progress.

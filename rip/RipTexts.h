@@ -19,7 +19,10 @@ inline constexpr const char* kRetryQuestion = "Error in Ripping. \n\tYes:Try Aga
 inline constexpr const char* kRetryCaption = "Error Ripping";
 inline constexpr const char* kRipping = "Ripping...";
 inline constexpr const char* kCompleted = "Ripping Completed";
-inline constexpr const char* kStopped = "Ripping Completed.";
+// How a rip that did not convert ends.
+inline constexpr const char* kStoppedAt = "Ripping Stopped";
+inline constexpr const char* kFailed = "Ripping Failed";
+inline constexpr const char* kCancelled = "Ripping Cancelled";
 inline constexpr const char* kOpenProcessToken = "OpenProcessToken";
 inline constexpr const char* kAdjustTokenPrivileges = "AdjustTokenPrivileges";
 }  // namespace texts

@@ -600,6 +600,11 @@ JobOutcome CVLCControl::Outcome() {
     return outcome;
 }
 
+std::string CVLCControl::Reason() {
+    const std::lock_guard lock(reasonMutex_);
+    return reason_;
+}
+
 void CVLCControl::ForgetOutcome() {
     const std::lock_guard lock(reasonMutex_);
     logged_ = JobOutcome::Running;

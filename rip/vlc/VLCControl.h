@@ -84,6 +84,7 @@ class CVLCControl final : public IMediaEngine {
     // Decided by the engine's log and error event; an item that met an error is stopped here,
     // since nothing after the error would make it a result.
     JobOutcome Outcome() override;
+    std::string Reason() override;
 
     // Where the picture of the chain's display output goes. Whether there is a picture at all is
     // settled by the next addTarget: with a sink the display output draws into memory (no

@@ -80,11 +80,12 @@ TEST_F(FrontEndTest, WithoutATerminalALineForEachTenthOfEachAttempt) {
     Clear();  // a failed attempt; the next one starts afresh
     Reading(10, 13, 18.0);
     report.outcome = RipOutcome::Converted;
-    front->RipEnded(report);  // the program's last line says how it ended
+    front->RipEnded(report);
     EXPECT_EQ(err.str(),
               "Ripping...12%  0:04 elapsed, about 0:29 left\n"
               "Ripping...35%  0:10 elapsed, about 0:19 left\n"
-              "Ripping...10%  0:13 elapsed, about 0:18 left\n");
+              "Ripping...10%  0:13 elapsed, about 0:18 left\n"
+              "Ripping Completed\n");
 }
 
 TEST_F(FrontEndTest, OnATerminalTheBarIsRedrawnAndMessagesStartOnALineOfTheirOwn) {

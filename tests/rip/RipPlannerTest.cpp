@@ -146,7 +146,10 @@ TEST_F(RipTest, CancelledSaveDialogEndsTheRipWithoutAfterRipActions) {
     EXPECT_TRUE(engine.CallsOf(Op::AddTarget).empty());
     EXPECT_TRUE(shell.executed.empty());
     EXPECT_TRUE(power.steps.empty());
-    EXPECT_EQ(History("_root.progresstxt"), (std::vector<std::string>{"Ripping Completed", ""}));
+    // Nothing was written: not a completed rip.
+    EXPECT_EQ(History("_root.progresstxt"),
+              (std::vector<std::string>{"Ripping Cancelled: nothing was written", ""}));
+    EXPECT_EQ(planner.LastOutcome(), RipOutcome::Cancelled);
     ExpectIdle();
     EXPECT_EQ(out.files.at(kTarget), 100u);
 }

@@ -2,6 +2,7 @@
 // a rip, the Stop command, and the after-rip actions.
 #include <functional>
 
+#include "base/Format.h"
 #include "tests/rip/RipFixture.h"
 #include "tests/support/CaseNames.h"
 
@@ -103,6 +104,66 @@ TEST_F(RipTest, TheReportTellsTheTimesTheAttemptAndTheOutcome) {
     EXPECT_EQ(planner.LastOutcome(), RipOutcome::Converted);
     EXPECT_EQ(Var("_root.elapsedTime"), "31");
     EXPECT_EQ(Var("_root.ripOutcome"), "converted");
+}
+
+// Attempts repeated without a question say so with the reason; a rip given up says why, in the
+// user's words and the engine's; after Try Again the count goes on for five more.
+TEST_F(RipTest, FailedAttemptsAndAGivenUpRipSayWhy) {
+    for (int i = 0; i < 9; ++i) engine.ScriptItem({{-1.0f, -1}}, JobOutcome::ReadError);
+    engine.reason = "read failed at block 7";
+    profile.options.shutdownWhenComplete = 1;
+    h.box.answers = {MessageAnswer::Yes, MessageAnswer::No};  // Try Again, then Finish
+    planner.StartRip(0);
+    Tick(9);
+
+    const std::string why = "the disc could not be read (read failed at block 7)";
+    std::vector<std::string> expected;
+    for (int attempt : {1, 2, 3}) {
+        expected.push_back("");
+        expected.push_back(Format("Attempt %d of 4 failed: ", attempt) + why);
+    }
+    expected.push_back("");  // the fourth: the question
+    for (int attempt : {5, 6, 7, 8}) {
+        expected.push_back("");
+        expected.push_back(Format("Attempt %d of 9 failed: ", attempt) + why);
+    }
+    expected.insert(expected.end(), {"", "Ripping Failed: " + why, ""});
+    EXPECT_EQ(History("_root.progresstxt"), expected);
+    EXPECT_EQ(planner.LastOutcome(), RipOutcome::GivenUp);
+    EXPECT_EQ(planner.Report().reason, why);
+    EXPECT_EQ(Var("_root.ripOutcome"), "given up");
+    // The user asked for a power-off when done; a rip that did not convert leaves it on.
+    EXPECT_TRUE(power.steps.empty());
+}
+
+TEST(RipEndTextTest, EachEndingSaysWhatHappened) {
+    struct Case {
+        RipOutcome outcome;
+        int percent;
+        std::uint64_t bytes;
+        const char* reason;
+        const char* text;
+    };
+    const Case cases[] = {
+        {RipOutcome::Converted, 100, 5'000'000, "", "Ripping Completed"},
+        {RipOutcome::Stopped, 41, 137'000'000, "", "Ripping Stopped at 41%: 137.0 MB written"},
+        {RipOutcome::Stopped, 0, 0, "", "Ripping Stopped at 0%: nothing was written"},
+        {RipOutcome::GivenUp, 0, 0, "Error Occur 9003", "Ripping Failed: Error Occur 9003"},
+        {RipOutcome::GivenUp, 0, 0, "", "Ripping Failed"},
+        {RipOutcome::Cancelled, 0, 0, "", "Ripping Cancelled: nothing was written"},
+        {RipOutcome::None, 0, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        RipReport report;
+        report.outcome = c.outcome;
+        report.percent = c.percent;
+        report.bytesWritten = c.bytes;
+        report.reason = c.reason;
+        EXPECT_EQ(RipEndText(report), c.text);
+    }
+    EXPECT_EQ(FailureReason(JobOutcome::WriteError, "cannot write: No space left on device"),
+              "the video file could not be written (cannot write: No space left on device)");
+    EXPECT_EQ(FailureReason(JobOutcome::Ended, ""), "the media engine wrote nothing");
 }
 
 TEST_F(RipTest, JobEndingAfterProgressCompletesTheRip) {
@@ -305,12 +366,16 @@ TEST_F(RipTest, StopDuringARipRunsTheAfterRipActions) {
     engine.ScriptItem({{0.5f, 3}});
     planner.StartRip(0, true);
     Tick();
+    out.AddFile(kTarget, 12'345'678);  // what the engine wrote so far
     log.calls.clear();
     planner.StopRip();
 
     EXPECT_EQ(engine.CallsOf(Op::Stop).size(), 1u);
-    EXPECT_EQ(History("_root.progresstxt"),
-              (std::vector<std::string>{"Ripping...50%", "Ripping Completed.", ""}));
+    // A stopped rip says so, with how far it came; it is not a completed one.
+    EXPECT_EQ(
+        History("_root.progresstxt"),
+        (std::vector<std::string>{"Ripping...50%", "Ripping Stopped at 50%: 12.3 MB written", ""}));
+    EXPECT_EQ(Var("_root.ripOutcome"), "stopped");
     EXPECT_EQ(log.calls, (std::vector<std::string>{"preview.Hide", "unlock D",
                                                    "shell.open C:\\Converted Videos", "tray open D",
                                                    "unlock D"}));
@@ -334,17 +399,29 @@ TEST_F(RipTest, StopOutsideARipOnlyStopsAndResets) {
 TEST_F(RipTest, AfterRipActionsFollowTheOptions) {
     struct Case {
         int shutdown, openFolder, eject;
+        RipOutcome outcome;
         std::vector<std::string> calls;
         std::vector<std::string> power;
     };
     const std::vector<std::string> off = {"OpenPowerService", "EnablePowerOffPrivilege",
                                           "PowerOff"};
+    constexpr RipOutcome kConverted = RipOutcome::Converted;
     const Case cases[] = {
-        {0, 0, 0, {"unlock D"}, {}},
-        {1, 1, 1, {"unlock D"}, off},
-        {0, 1, 1, {"unlock D", "shell.open C:\\Converted Videos", "tray open D"}, {}},
-        {0, 0, 1, {"unlock D", "tray open D"}, {}},
-        {2, 0, 0, {"unlock D"}, off},  // any value but 0 is set
+        {0, 0, 0, kConverted, {"unlock D"}, {}},
+        {1, 1, 1, kConverted, {"unlock D"}, off},
+        {0, 1, 1, kConverted, {"unlock D", "shell.open C:\\Converted Videos", "tray open D"}, {}},
+        {0, 0, 1, kConverted, {"unlock D", "tray open D"}, {}},
+        {2, 0, 0, kConverted, {"unlock D"}, off},  // any value but 0 is set
+        // Only a converted rip powers off: the user who stopped it is at the machine.
+        {1, 1, 1, RipOutcome::Stopped, {"unlock D"}, {}},
+        {1, 0, 0, RipOutcome::GivenUp, {"unlock D"}, {}},
+        {1, 0, 0, RipOutcome::Cancelled, {"unlock D"}, {}},
+        {0,
+         1,
+         1,
+         RipOutcome::Stopped,
+         {"unlock D", "shell.open C:\\Converted Videos", "tray open D"},
+         {}},
     };
     for (const Case& c : cases) {
         log.calls.clear();
@@ -352,9 +429,9 @@ TEST_F(RipTest, AfterRipActionsFollowTheOptions) {
         profile.options.shutdownWhenComplete = c.shutdown;
         profile.options.openFolderWhenDone = c.openFolder;
         profile.options.ejectWhenDone = c.eject;
-        planner.RunAfterRipActions();
-        EXPECT_EQ(log.calls, c.calls);
-        EXPECT_EQ(power.steps, c.power);
+        planner.RunAfterRipActions(c.outcome);
+        EXPECT_EQ(log.calls, c.calls) << c.shutdown << c.openFolder << c.eject;
+        EXPECT_EQ(power.steps, c.power) << c.shutdown << c.openFolder << c.eject;
     }
     EXPECT_TRUE(h.box.shown.empty());
 }

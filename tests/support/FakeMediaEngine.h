@@ -43,6 +43,12 @@ class FakeMediaEngine final : public IMediaEngine {
     float Position() override;
     std::int32_t Time() override;
     JobOutcome Outcome() override;
+    // What the engine says of a failed item: reason, once its outcome is not Ended.
+    std::string Reason() override {
+        return Outcome() == JobOutcome::Ended || Outcome() == JobOutcome::Running ? std::string()
+                                                                                  : reason;
+    }
+    std::string reason;
 
     std::vector<Call> calls;
     // Calls of one operation, in order.

@@ -75,6 +75,7 @@ struct HalfwayEngine final : IMediaEngine {
     float Position() override { return busy ? 0.45f : -1.0f; }
     std::int32_t Time() override { return busy ? 67 : -1; }
     JobOutcome Outcome() override { return busy ? JobOutcome::Running : JobOutcome::Ended; }
+    std::string Reason() override { return ""; }
     bool busy = false;
 };
 

@@ -61,6 +61,7 @@ class CountedEngine final : public IMediaEngine {
     float Position() override { return inner_->Position(); }
     std::int32_t Time() override { return inner_->Time(); }
     JobOutcome Outcome() override { return inner_->Outcome(); }
+    std::string Reason() override { return inner_->Reason(); }
 
     int attempts = 0;
 

@@ -353,7 +353,8 @@ TEST_F(RipFaults, EngineThatCannotStartIsReportedOnceAndEndsTheRip) {
     EXPECT_EQ(box.Texts(), std::vector<std::string>{"Error Occur 9001"});
     EXPECT_EQ(counted.attempts, 1);
     const std::vector<std::string> texts = History("_root.progresstxt");
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Ripping Completed"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Ripping Failed: Error Occur 9001"),
+              texts.end());
 }
 
 }  // namespace
