@@ -29,18 +29,19 @@
 #include "disc/DriveLock.h"
 #include "disc/DvdDisc.h"
 #include "platform/DriveNamespace.h"
-#include "platform/NativeFileSystem.h"
 #include "platform/linux/CdromDriveControl.h"
 #include "platform/linux/ErrnoLastError.h"
-#include "platform/linux/LogindPower.h"
-#include "platform/linux/MountWatcher.h"
+#include "platform/linux/NativeFileSystem.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/linux/ThreadSleeper.h"
+#include "platform/qt/LogindPower.h"
+#include "platform/qt/MountWatcher.h"
 #include "platform/qt/QtCatalogueViews.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtTimers.h"
 #include "platform/qt/QtVolumes.h"
+#include "platform/qt/UDisksEject.h"
 #include "platform/qt/VirtualDriveWatcher.h"
 #include "rip/RipPlanner.h"
 #include "rip/vlc/VLCControl.h"
@@ -136,7 +137,8 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     if (!p.services.folderPicker) p.ownPicker = std::make_unique<QtFolderPicker>(this, drivesNow);
     if (!p.services.engine) p.ownEngine = std::make_unique<CVLCControl>(drivesNow);
     if (!p.services.driveControl)
-        p.ownDriveControl = std::make_unique<CdromDriveControl>(drivesNow);
+        p.ownDriveControl =
+            std::make_unique<CdromDriveControl>(drivesNow, std::make_unique<UDisksEject>());
     if (!p.services.power) p.ownPower = std::make_unique<LogindPower>();
     if (!p.services.shell) p.ownShell = std::make_unique<QtShell>(p.drives);
 

@@ -14,14 +14,15 @@
 #include "base/Text.h"
 #include "catalogue/MemoryCatalogue.h"
 #include "cli/TerminalFrontEnd.h"
-#include "platform/NativeFileSystem.h"
 #include "platform/linux/CdromDriveControl.h"
 #include "platform/linux/ErrnoLastError.h"
-#include "platform/linux/LogindPower.h"
+#include "platform/linux/NativeFileSystem.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/linux/ThreadSleeper.h"
+#include "platform/qt/LogindPower.h"
 #include "platform/qt/QtTimers.h"
 #include "platform/qt/QtVolumes.h"
+#include "platform/qt/UDisksEject.h"
 #include "rip/RipPlanner.h"
 #include "rip/RipTexts.h"
 #include "rip/vlc/VLCControl.h"
@@ -128,7 +129,9 @@ CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& se
     // Every job reads the letters this run was started with, the --folder drive among them.
     auto drivesNow = [this] { return std::make_unique<DriveNamespace>(*parts_->drives); };
     if (!services.engine) p.ownEngine = std::make_unique<CVLCControl>(drivesNow);
-    if (!services.driveControl) p.ownDriveControl = std::make_unique<CdromDriveControl>(drivesNow);
+    if (!services.driveControl)
+        p.ownDriveControl =
+            std::make_unique<CdromDriveControl>(drivesNow, std::make_unique<UDisksEject>());
     if (!services.power) p.ownPower = std::make_unique<LogindPower>();
     if (!services.timers)
         p.ownTimers = std::make_unique<QtTimers>([this](std::uint32_t id) { OnTimer(id); });
