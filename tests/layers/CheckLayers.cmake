@@ -1,7 +1,10 @@
 # Reads the include graph of the source tree, one node per folder (a subfolder such as
 # platform/linux is a node of its own), and fails on an include against the table of directions
 # below, on a cycle, and on a folder of the program that the table does not name.
-# cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
+# With LIBRARIES (a file the build writes: each library's folders and links) the same table
+# judges the links: every folder is built by one library, and a library links only libraries
+# below its own folders, without a cycle.
+# cmake -DSOURCE_DIR=<root> [-DLIBRARIES=<file>] -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 
 # The table of directions, the one place they are written down. Each folder names the folders
@@ -194,6 +197,66 @@ if(cycle)
     string(APPEND how "\n  ${where_${from}/${to}}")
   endforeach()
   fail("the folders include each other in a cycle: ${cycle}${how}")
+endif()
+
+# The libraries of the program: those that build folders of the table.
+if(LIBRARIES)
+  include(${LIBRARIES})
+  set(ours "")
+  foreach(library ${libraries})
+    set(inside "")
+    set(outside "")
+    foreach(folder ${library_folders_${library}})
+      if(folder IN_LIST folders)
+        list(APPEND inside ${folder})
+      else()
+        list(APPEND outside ${folder})
+      endif()
+    endforeach()
+    if(inside AND outside)
+      fail("${library} builds folders of the program (${inside}) and others (${outside})")
+    endif()
+    if(inside)
+      list(APPEND ours ${library})
+      foreach(folder ${inside})
+        if(DEFINED built_by_${folder})
+          fail("${folder} is built by two libraries: ${built_by_${folder}} and ${library}")
+        endif()
+        set(built_by_${folder} ${library})
+      endforeach()
+    endif()
+  endforeach()
+  set(links "")
+  foreach(library ${ours})
+    set(linked_${library} "")
+    foreach(other ${library_links_${library}})
+      if(NOT other IN_LIST ours)
+        continue()
+      endif()
+      list(APPEND linked_${library} ${other})
+      string(APPEND links "  ${library} -> ${other}\n")
+      # other must hold something the library may use and nothing that lies above it.
+      set(usable FALSE)
+      foreach(lower ${library_folders_${other}})
+        foreach(folder ${library_folders_${library}})
+          if(lower IN_LIST allowed_${folder})
+            set(usable TRUE)
+          endif()
+          if(NOT lower STREQUAL folder AND folder IN_LIST allowed_${lower})
+            fail("${library} links ${other}, against the direction: ${lower} lies above ${folder}")
+          endif()
+        endforeach()
+      endforeach()
+      if(NOT usable)
+        fail("${library} links ${other}, which builds nothing below ${library_folders_${library}}")
+      endif()
+    endforeach()
+  endforeach()
+  message(STATUS "library links:\n${links}")
+  find_cycle(linked_ "${ours}" link_cycle)
+  if(link_cycle)
+    fail("the libraries link each other in a cycle: ${link_cycle}")
+  endif()
 endif()
 
 if(failures GREATER 0)
