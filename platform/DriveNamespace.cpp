@@ -79,7 +79,7 @@ std::string LookUpNames(const std::string& root, const std::vector<std::string>&
                 const auto [first, last] = SameFolded(*listing, AsciiLower(name));
                 const auto exact = std::find_if(
                     first, last, [&name](const FolderEntry& entry) { return entry.name == name; });
-                if (exact != last || first != last) {
+                if (first != last) {
                     stored = true;
                     if (exact == last) spelling = first->name;
                 }
