@@ -1,16 +1,17 @@
 // The machine's own services, made once for a program's run.
 #include "app/MachineServices.h"
 
-#include "platform/NativeFileSystem.h"
 #include "platform/linux/CdromDriveControl.h"
 #include "platform/linux/ErrnoLastError.h"
-#include "platform/linux/LogindPower.h"
+#include "platform/linux/NativeFileSystem.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/linux/ThreadSleeper.h"
+#include "platform/qt/LogindPower.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtTimers.h"
 #include "platform/qt/QtVolumes.h"
+#include "platform/qt/UDisksEject.h"
 #include "rip/vlc/VLCControl.h"
 
 namespace zentavo {
@@ -68,7 +69,7 @@ struct MachineOwnServices::Parts {
           saveDialog(owner, DrivesNow()),
           picker(owner, DrivesNow()),
           engine(DrivesNow()),
-          driveControl(DrivesNow()),
+          driveControl(DrivesNow(), std::make_unique<UDisksEject>()),
           timers([&timerHandler](std::uint32_t id) {
               if (timerHandler) timerHandler(id);
           }) {}

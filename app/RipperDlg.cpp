@@ -28,7 +28,7 @@
 #include "catalogue/DiscInfoPanel.h"
 #include "disc/DriveLock.h"
 #include "disc/DvdDisc.h"
-#include "platform/linux/MountWatcher.h"
+#include "platform/qt/MountWatcher.h"
 #include "platform/qt/QtCatalogueViews.h"
 #include "platform/qt/VirtualDriveWatcher.h"
 #include "rip/MovieRipView.h"

@@ -1,8 +1,9 @@
-// Letter assignment and letter/native path translation.
+// Letter assignment, letter/native path translation and the one resolver of letter paths.
 #include "platform/DriveNamespace.h"
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "base/Text.h"
 
@@ -23,6 +24,70 @@ std::string BaseName(const std::string& path) {
     const std::string trimmed = TrimSlashes(path);
     const auto slash = trimmed.find_last_of('/');
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool HasWildcard(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
+
+// The entries of listing whose case-folded name is folded, in lookup order.
+std::pair<FolderListing::const_iterator, FolderListing::const_iterator> SameFolded(
+    const FolderListing& listing, const std::string& folded) {
+    return std::equal_range(
+        listing.begin(), listing.end(), FolderEntry{{}, folded},
+        [](const FolderEntry& a, const FolderEntry& b) { return a.folded < b.folded; });
+}
+
+// Depth-first search in lookup order; the first full match wins.
+std::optional<std::string> FindPattern(const std::string& folder,
+                                       const std::vector<std::string>& names, std::size_t index,
+                                       IFolderLister& folders) {
+    if (index == names.size()) return folder;
+    const std::shared_ptr<const FolderListing> listing = folders.List(folder);
+    if (!listing) return std::nullopt;
+    const std::string& pattern = names[index];
+    auto below = [&](const FolderEntry& entry) {
+        return FindPattern(JoinNative(folder, entry.name), names, index + 1, folders);
+    };
+    if (!HasWildcard(pattern)) {
+        // A plain name: its spellings sit side by side in the listing, so a disc load that
+        // asks for the same folder hundreds of times does not walk it every time.
+        const auto [first, last] = SameFolded(*listing, AsciiLower(pattern));
+        for (auto it = first; it != last; ++it)
+            if (auto found = below(*it)) return found;
+        return std::nullopt;
+    }
+    for (const FolderEntry& entry : *listing)
+        if (WildcardMatch(pattern, entry.name))
+            if (auto found = below(entry)) return found;
+    return std::nullopt;
+}
+
+std::string LookUpNames(const std::string& root, const std::vector<std::string>& names,
+                        IFolderLister& folders) {
+    std::string native = root;
+    bool stored = true;  // native exists so far, so its entries can be looked up
+    for (const std::string& name : names) {
+        std::string spelling = name;
+        if (stored) {
+            stored = false;
+            if (const std::shared_ptr<const FolderListing> listing = folders.List(native)) {
+                const auto [first, last] = SameFolded(*listing, AsciiLower(name));
+                const auto exact = std::find_if(
+                    first, last, [&name](const FolderEntry& entry) { return entry.name == name; });
+                if (first != last) {
+                    stored = true;
+                    if (exact == last) spelling = first->name;
+                }
+            }
+        }
+        native = JoinNative(native, spelling);
+    }
+    return native;
 }
 
 // True when path is root itself or lies below it.
@@ -53,6 +118,73 @@ std::vector<VirtualDrive> ParseVirtualDrives(const std::string& setting) {
         out.push_back({letter, folder});
     }
     return out;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+    // "*.*" matches every name, also those without a dot, as the platform's search does.
+    if (pattern == "*.*") return true;
+    std::size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::string JoinNative(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::optional<LetterPathParts> SplitLetterPath(const std::string& letterPath) {
+    if (letterPath.size() < 2 || letterPath[1] != ':' || !IsLetter(letterPath[0]))
+        return std::nullopt;
+    if (letterPath.find('\0') != std::string::npos) return std::nullopt;
+    LetterPathParts path;
+    path.letter = letterPath[0];
+    std::string name;
+    auto flush = [&] {
+        if (name == "..") {
+            if (!path.names.empty()) path.names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            path.names.push_back(name);
+        }
+        name.clear();
+    };
+    for (std::size_t i = 2; i < letterPath.size(); ++i) {
+        if (IsSeparator(letterPath[i]))
+            flush();
+        else
+            name.push_back(letterPath[i]);
+    }
+    flush();
+    return path;
+}
+
+FolderListing SortedListing(std::vector<std::string> names) {
+    FolderListing listing;
+    listing.reserve(names.size());
+    for (std::string& name : names) {
+        if (name == "." || name == "..") continue;
+        std::string folded = AsciiLower(name);
+        listing.push_back({std::move(name), std::move(folded)});
+    }
+    std::sort(listing.begin(), listing.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
+    });
+    return listing;
 }
 
 DriveNamespace::DriveNamespace(const std::string& home, const std::vector<MountedVolume>& volumes,
@@ -135,15 +267,25 @@ std::optional<VolumeInformation> DriveNamespace::GetVolumeInformation(const std:
 }
 
 std::optional<std::string> DriveNamespace::ToNative(const std::string& letterPath) const {
-    if (letterPath.size() < 2 || letterPath[1] != ':') return std::nullopt;
-    const Drive* d = DriveOf(letterPath[0]);
+    const std::optional<LetterPathParts> path = SplitLetterPath(letterPath);
+    if (!path) return std::nullopt;
+    const Drive* d = DriveOf(path->letter);
     if (!d) return std::nullopt;
-    std::string rest = letterPath.substr(2);
-    std::replace(rest.begin(), rest.end(), '\\', '/');
-    while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
-    while (!rest.empty() && rest.back() == '/') rest.pop_back();
-    if (rest.empty()) return d->folder;
-    return d->folder == "/" ? "/" + rest : d->folder + "/" + rest;
+    std::string native = d->folder;
+    for (const std::string& name : path->names) native = JoinNative(native, name);
+    return native;
+}
+
+std::optional<std::string> DriveNamespace::Resolve(const std::string& letterPath, NameMatch match,
+                                                   IFolderLister& folders) const {
+    const std::optional<LetterPathParts> path = SplitLetterPath(letterPath);
+    if (!path) return std::nullopt;
+    const Drive* d = DriveOf(path->letter);
+    if (!d) return std::nullopt;
+    if (match == NameMatch::Name) return LookUpNames(d->folder, path->names, folders);
+    // The drive's root itself is found only where there is a folder to search.
+    if (path->names.empty() && !folders.List(d->folder)) return std::nullopt;
+    return FindPattern(d->folder, path->names, 0, folders);
 }
 
 std::string DriveNamespace::ToLetter(const std::string& nativePath) const {

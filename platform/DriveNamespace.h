@@ -1,6 +1,7 @@
 // Drive letters over a Linux file tree: C: is the home folder, virtual drives from
 // ZENTAVO_DRIVES and mounted UDF volumes from D: upward, Z: is "/". Built from a list of
-// mounted volumes, so the letter assignment is a pure function that tests can drive.
+// mounted volumes, so the letter assignment and the letter-path resolver are pure functions that
+// tests can drive.
 #pragma once
 
 #include <array>
@@ -31,6 +32,51 @@ struct VirtualDrive {
 // keeps its first folder. Letters A to C and Z are reserved and skipped as well.
 std::vector<VirtualDrive> ParseVirtualDrives(const std::string& setting);
 
+// Matches a name against a pattern with '*' and '?', ASCII letters compared without case.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// folder + "/" + name, without doubling the slash of "/".
+std::string JoinNative(const std::string& folder, const std::string& name);
+
+// A letter path taken apart: its drive letter (as written) and the names below the drive's
+// root, "." left out and ".." taking back the name before it. A ".." at the root stays at the
+// root, as on the program's home platform, so a letter path never leaves its drive.
+struct LetterPathParts {
+    char letter = '\0';
+    std::vector<std::string> names;
+};
+// Nothing for a path that is not a letter path ("relative\x", "", a name holding a NUL that
+// the system calls would cut short).
+std::optional<LetterPathParts> SplitLetterPath(const std::string& letterPath);
+
+// One entry of a native folder, with its case-folded name for lookups.
+struct FolderEntry {
+    std::string name;
+    std::string folded;
+};
+// A folder's entries in lookup order: case-folded name first, stored spelling second.
+using FolderListing = std::vector<FolderEntry>;
+FolderListing SortedListing(std::vector<std::string> names);
+
+// The native folders as the resolver reads them (tests give a tree of their own).
+class IFolderLister {
+  public:
+    virtual ~IFolderLister() = default;
+    // The entries of a native folder in lookup order, without "." and ".."; null when there is
+    // no folder there that can be read.
+    virtual std::shared_ptr<const FolderListing> List(const std::string& nativeFolder) = 0;
+};
+
+// How the names of a letter path meet the names stored in a folder; both ignore case.
+enum class NameMatch {
+    // File searches: '*' and '?' are wildcards and only what exists is found, the first full
+    // match in lookup order (depth first, so a folder without the rest is passed over).
+    Pattern,
+    // Output files: names as written, the exact stored spelling first, else the first that
+    // differs only in case; a name that is not stored is taken as given, and so is the rest.
+    Name,
+};
+
 class DriveNamespace;
 
 // The drive letters as they stand now, asked anew where a disc or a volume may have come or gone
@@ -55,8 +101,13 @@ class DriveNamespace final : public IDrives {
 
     const Drive* DriveOf(char letter) const;
     // "D:\VIDEO_TS\x.ifo" -> "<root of D>/VIDEO_TS/x.ifo"; nothing for an unassigned letter or
-    // a path that is not a letter path. Names are not resolved: case is matched later.
+    // a path that is not a letter path. Names are not looked up: they keep the case written.
     std::optional<std::string> ToNative(const std::string& letterPath) const;
+    // The native path of a letter path with its names looked up in folders: always the drive's
+    // folder or a path below it. Nothing for an unassigned letter, a path that is not a letter
+    // path, or (Pattern) when nothing matches.
+    std::optional<std::string> Resolve(const std::string& letterPath, NameMatch match,
+                                       IFolderLister& folders) const;
     // The letter path of a native absolute path, through the drive with the longest root
     // that holds it (Z: when no other does).
     std::string ToLetter(const std::string& nativePath) const;

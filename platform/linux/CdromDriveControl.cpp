@@ -10,9 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/linux/UDisksEject.h"
-#include "platform/qt/QtVolumes.h"
+#include <utility>
 
 namespace zentavo {
 
@@ -77,11 +75,9 @@ std::string DefaultCdromDevice() {
     return ::access("/dev/cdrom", F_OK) == 0 ? "/dev/cdrom" : "/dev/sr0";
 }
 
-CdromDriveControl::CdromDriveControl(DriveNamespaceSource drives, std::string udisksBus)
-    : drives_(std::move(drives)), udisksBus_(std::move(udisksBus)) {}
-
-CdromDriveControl::CdromDriveControl()
-    : CdromDriveControl([] { return MachineDriveNamespace(); }) {}
+CdromDriveControl::CdromDriveControl(DriveNamespaceSource drives,
+                                     std::unique_ptr<IDiscEjector> ejector)
+    : drives_(std::move(drives)), ejector_(std::move(ejector)) {}
 
 bool CdromDriveControl::LockMedia(char letter, bool prevent) {
     // The lock has no default drive: a folder without a letter locks nothing.
@@ -100,7 +96,7 @@ int CdromDriveControl::MoveTray(char letter, bool open) {
     // The kernel refuses to open the tray of a mounted disc (EBUSY), and a disc the desktop
     // mounted for the user may only be unmounted by the desktop's disk service: that is asked
     // first, the ioctl is what is left where there is no such service.
-    if (open && UDisksEject(udisksBus_).Eject(*device)) return 0;
+    if (open && ejector_ && ejector_->Eject(*device)) return 0;
     const CdromDevice cdrom(*device);
     if (const int error = cdrom.CheckCan(open ? CDC_OPEN_TRAY : CDC_CLOSE_TRAY)) return error;
     return cdrom.Send(open ? CDROMEJECT : CDROMCLOSETRAY, 0);

@@ -9,6 +9,7 @@
 
 #include "platform/DriveControl.h"
 #include "platform/DriveNamespace.h"
+#include "platform/linux/DiscEjector.h"
 
 namespace zentavo {
 
@@ -24,16 +25,16 @@ std::string DefaultCdromDevice();
 class CdromDriveControl final : public IDriveControl {
   public:
     // The letters are looked up anew for every request, so a disc mounted meanwhile is found.
-    // udisksBus: the D-Bus where the disk service is asked to eject; empty for the system bus.
-    explicit CdromDriveControl(DriveNamespaceSource drives, std::string udisksBus = "");
-    CdromDriveControl();  // the machine's drive namespace
+    // ejector: the desktop's disk service, asked before the ioctl to open a tray; null where
+    // there is none.
+    CdromDriveControl(DriveNamespaceSource drives, std::unique_ptr<IDiscEjector> ejector);
 
     bool LockMedia(char letter, bool prevent) override;
     int MoveTray(char letter, bool open) override;
 
   private:
     DriveNamespaceSource drives_;
-    std::string udisksBus_;
+    std::unique_ptr<IDiscEjector> ejector_;
 };
 
 }  // namespace zentavo

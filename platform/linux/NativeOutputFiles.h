@@ -13,7 +13,7 @@ namespace zentavo {
 
 // The native path of a letter path: every component that exists is taken in its stored
 // spelling (an exact match first, else one that differs only in case), the rest as given.
-// Nothing when the path lies on no drive.
+// Nothing when the path lies on no drive; never a path outside the drive's folder.
 std::optional<std::string> ResolveOutputPath(const DriveNamespace& drives,
                                              const std::string& letterPath);
 

@@ -12,7 +12,7 @@
 #include "catalogue/MemoryCatalogue.h"
 #include "ifo/IfoReader.h"
 #include "platform/DriveNamespace.h"
-#include "platform/NativeFileSystem.h"
+#include "platform/linux/NativeFileSystem.h"
 #include "tests/support/FakeMessageBox.h"
 #include "tests/support/TempFolder.h"
 

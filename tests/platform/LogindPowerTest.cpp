@@ -2,7 +2,7 @@
 // talks to logind, let alone asks it to power off.
 #include <gtest/gtest.h>
 
-#include "platform/linux/LogindPower.h"
+#include "platform/qt/LogindPower.h"
 
 namespace zentavo {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux/MountWatcher.h"
+#include "platform/qt/MountWatcher.h"
 #include "tests/support/TempFolder.h"
 
 namespace zentavo {

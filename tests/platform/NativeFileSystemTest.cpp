@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/NativeFileSystem.h"
+#include "platform/linux/NativeFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 namespace zentavo {

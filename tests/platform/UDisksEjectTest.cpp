@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/linux/CdromDriveControl.h"
-#include "platform/linux/UDisksEject.h"
+#include "platform/qt/UDisksEject.h"
 #include "tests/support/TempFolder.h"
 
 namespace zentavo {
@@ -94,7 +94,7 @@ class UDisksEjectTest : public testing::Test {
                                                {"/media/user/FILM", device, "udf", "FILM"}},
                     std::vector<VirtualDrive>{});
             },
-            bus);
+            std::make_unique<UDisksEject>(bus));
         return control.MoveTray('D', open);
     }
 

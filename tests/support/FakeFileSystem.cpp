@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/Text.h"
-#include "platform/NativeFileSystem.h"
+#include "platform/DriveNamespace.h"
 
 namespace zentavo::test {
 

@@ -10,7 +10,7 @@
 #include "base/Text.h"
 #include "catalogue/MemoryCatalogue.h"
 #include "platform/DriveNamespace.h"
-#include "platform/NativeFileSystem.h"
+#include "platform/linux/NativeFileSystem.h"
 #include "tools/discinfo/DiscInfoReport.h"
 
 using namespace zentavo;

@@ -18,8 +18,8 @@
 
 #include "catalogue/MemoryCatalogue.h"
 #include "platform/DriveNamespace.h"
-#include "platform/NativeFileSystem.h"
 #include "platform/linux/ErrnoLastError.h"
+#include "platform/linux/NativeFileSystem.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/linux/ThreadSleeper.h"
 #include "platform/qt/QtTimers.h"

@@ -1,7 +1,7 @@
 // UDisks2 over Qt D-Bus: the block object is found among the service's managed objects by its
 // device path (or one of its links), its filesystem is unmounted when mounted, and the drive it
 // belongs to is ejected.
-#include "platform/linux/UDisksEject.h"
+#include "platform/qt/UDisksEject.h"
 
 #include <QAtomicInt>
 #include <QByteArrayList>

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "platform/linux/DiscEjector.h"
+
 namespace zentavo {
 
-class UDisksEject {
+class UDisksEject final : public IDiscEjector {
   public:
     // busAddress: the D-Bus where the service is asked; empty for the system bus. (Tests give
     // a private bus with a service of their own.)
@@ -17,7 +19,7 @@ class UDisksEject {
     // then ejects its drive. True when the service did both; false when there is no service,
     // it knows no optical drive for device, or it refused a step: the caller then tries
     // otherwise. Never asks the user for a password (a rip that ends at night must not wait).
-    bool Eject(const std::string& device) const;
+    bool Eject(const std::string& device) const override;
 
   private:
     std::string busAddress_;

@@ -1,7 +1,7 @@
 // The mount table watched through its open descriptor: procfs raises POLLPRI (with POLLERR) on
 // every open copy of /proc/self/mounts when a mount comes or goes, which Qt's socket notifier
 // of type Exception waits for inside the event loop.
-#include "platform/linux/MountWatcher.h"
+#include "platform/qt/MountWatcher.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>

@@ -1,6 +1,6 @@
 // logind over Qt D-Bus. interactive=false everywhere: a rip that ends at night must not wait
 // for a password dialog, so a power-off that needs one counts as not allowed.
-#include "platform/linux/LogindPower.h"
+#include "platform/qt/LogindPower.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
