@@ -43,6 +43,9 @@ class WindowTest : public ::testing::Test {
         namespace fs = std::filesystem;
         for (const char* file : {"codecs.ini", "zentavo.swf", "settings.swf", "smallwin.swf"})
             fs::copy_file(fs::path(ZENTAVO_BIN_DIR) / file, module.Path() / file);
+        // The look the movies import from beside them.
+        fs::copy(fs::path(ZENTAVO_BIN_DIR) / "ZentavoLook", module.Path() / "ZentavoLook",
+                 fs::copy_options::recursive);
         MountTable("");
         qputenv("ZENTAVO_DRIVES",
                 QByteArray::fromStdString("D=" + std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc"));

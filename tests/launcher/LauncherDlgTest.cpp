@@ -46,6 +46,7 @@ class LauncherTest : public ::testing::Test {
     void SetUp() override {
         EnsureApplication();
         module.CopyFromBin("mainWin.swf");
+        module.CopyFromBin("ZentavoLook");
         qputenv("ZENTAVO_CHILD_REPORT", QByteArray::fromStdString(module.ReportPath()));
         qputenv("ZENTAVO_CHILD_HOLD", QByteArray::fromStdString(module.HoldPath()));
         // A launcher that ignores SIGPIPE and blocks a signal must not hand either to its

@@ -43,10 +43,11 @@ class ChildFolder {
         fs::copy_file(ZENTAVO_TEST_CHILD, Path(name), fs::copy_options::overwrite_existing);
         fs::permissions(Path(name), fs::perms::owner_all);
     }
+    // A file or a folder (the movies' look) of the build's program folder.
     void CopyFromBin(const std::string& name) const {
         namespace fs = std::filesystem;
-        fs::copy_file(fs::path(ZENTAVO_BIN_DIR) / name, Path(name),
-                      fs::copy_options::overwrite_existing);
+        fs::copy(fs::path(ZENTAVO_BIN_DIR) / name, Path(name),
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
     }
 
     // Waits for the stand-in's report; empty when none came.

@@ -111,6 +111,7 @@ class LauncherProcessTest : public ::testing::Test {
 
 TEST_F(LauncherProcessTest, OneLauncherPerUserBesideARunningRipper) {
     folder.CopyFromBin("mainWin.swf");
+    folder.CopyFromBin("ZentavoLook");
     // Ripper's lock does not keep the launcher from starting.
     InstanceLock ripper("Zentavo", runtime.String());
     ASSERT_TRUE(ripper.TryLock());
@@ -130,7 +131,7 @@ TEST_F(LauncherProcessTest, OneLauncherPerUserBesideARunningRipper) {
 }
 
 TEST_F(LauncherProcessTest, TheRealRipperStartsFromTheLaunchersFolder) {
-    for (const char* file : {"Ripper", "zentavo.swf", "smallwin.swf", "codecs.ini"})
+    for (const char* file : {"Ripper", "zentavo.swf", "smallwin.swf", "codecs.ini", "ZentavoLook"})
         folder.CopyFromBin(file);
     std::filesystem::permissions(folder.Path("Ripper"), std::filesystem::perms::owner_all);
     WriteMovie(kRipThenQuitMovie);

@@ -85,6 +85,16 @@ TEST_F(InstallTest, LaysOutTheProgramFolderLinksMenuEntriesAndIcons) {
             ++movies;
         }
     EXPECT_GE(movies, 2);
+    // The look the movies import lies beside them, whole.
+    int lookFiles = 0;
+    for (const fs::directory_entry& built :
+         fs::directory_iterator(fs::path(ZENTAVO_BIN_DIR) / "ZentavoLook")) {
+        EXPECT_TRUE(fs::is_regular_file(programs / "ZentavoLook" / built.path().filename()))
+            << built.path().filename();
+        ++lookFiles;
+    }
+    EXPECT_TRUE(fs::is_regular_file(programs / "ZentavoLook/qmldir"));
+    EXPECT_GE(lookFiles, 2);
 
     // Each menu entry starts a linked program and shows an installed icon.
     for (const std::string& id : kDesktopIds) {

@@ -39,8 +39,8 @@ TEST(PackageTest, BuildsADebThatLintianAccepts) {
     const std::string contents = RunProcess({ZENTAVO_DPKG_DEB, "-c", deb.string()}).output;
     for (const char* entry :
          {"./usr/lib/zentavo/Ripper\n", "./usr/bin/Ripper -> ../lib/zentavo/Ripper\n",
-          "./usr/lib/zentavo/zentavo.swf\n", "./usr/lib/zentavo/ripperhelp.chm\n",
-          "./usr/share/doc/zentavo/copyright\n"})
+          "./usr/lib/zentavo/zentavo.swf\n", "./usr/lib/zentavo/ZentavoLook/qmldir\n",
+          "./usr/lib/zentavo/ripperhelp.chm\n", "./usr/share/doc/zentavo/copyright\n"})
         EXPECT_NE(contents.find(entry), std::string::npos) << entry;
 
     if (std::string(ZENTAVO_LINTIAN).empty()) GTEST_SKIP() << "lintian is not installed";

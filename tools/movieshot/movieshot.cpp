@@ -36,6 +36,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -193,8 +194,15 @@ bool RunPointerStep(QQuickView& view, const Step& step) {
     return true;
 }
 
+// Where the movie says the program lays a native widget over it (the main movie names them),
+// or else where the main window lays it.
+QRect NamedRect(const QObject* movieRoot, const char* name, QRect otherwise) {
+    const QVariant value = movieRoot ? movieRoot->property(name) : QVariant();
+    return value.isValid() ? value.toRectF().toRect() : otherwise;
+}
+
 // The main window's native widgets, where and how the program lays them over its movie.
-void PaintNativeWidgets(QImage* image) {
+void PaintNativeWidgets(QImage* image, const QObject* movieRoot) {
     const QColor ground(151, 74, 141);
     const QColor text(255, 204, 0);
     QPainter painter(image);
@@ -207,15 +215,15 @@ void PaintNativeWidgets(QImage* image) {
         painter.setPen(Qt::white);
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, caption);
     };
-    label(QRect(145, 127, 48, 11), "Titles");
-    label(QRect(400, 125, 56, 13), "Chapters");
+    label(NamedRect(movieRoot, "titlesLabel", QRect(146, 127, 48, 11)), "Titles");
+    label(NamedRect(movieRoot, "chaptersLabel", QRect(401, 125, 56, 13)), "Chapters");
 
     const auto icon = [&](int x, int y, QColor colour) {
         painter.fillRect(QRect(x, y, 12, 12), colour);
         painter.setPen(QColor(255, 255, 255, 160));
         painter.drawRect(QRect(x, y, 11, 11));
     };
-    const QRect tree(144, 140, 243, 215);
+    const QRect tree = NamedRect(movieRoot, "titleTree", QRect(144, 140, 243, 215));
     painter.fillRect(tree, ground);
     struct Line {
         int depth;
@@ -236,7 +244,7 @@ void PaintNativeWidgets(QImage* image) {
         y += 18;
     }
 
-    const QRect list(399, 140, 147, 215);
+    const QRect list = NamedRect(movieRoot, "chapterList", QRect(399, 140, 147, 215));
     painter.fillRect(list, ground);
     y = list.top() + 4;
     for (int chapter = 1; chapter <= 3; ++chapter) {
@@ -351,7 +359,7 @@ int main(int argc, char** argv) {
         Err() << "movieshot: the movie rendered nothing\n";
         return 1;
     }
-    if (options.nativeRects && nativeShown) PaintNativeWidgets(&image);
+    if (options.nativeRects && nativeShown) PaintNativeWidgets(&image, view.rootObject());
     if (options.picture) PaintPicture(&image, *options.picture);
     if (options.crop) image = image.copy(*options.crop);
     if (options.zoom > 1) {
