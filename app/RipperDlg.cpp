@@ -297,6 +297,9 @@ void CRipperDlg::OnFSCommand(const std::string& command, const std::string&) {
         p.planner->StartRip(driveLetter_, PreviewSwitchOn(p.movie->GetVariable(vars::kPreview)));
     } else if (is("ID_FS_Stop")) {
         p.planner->StopRip();
+    } else if (is("ID_FS_OpenFolder")) {
+        // The finished rip's "Show in folder": where the file went.
+        p.machine.shell->Execute("open", p.planner->State().outputFolder);
     }
 }
 

@@ -32,6 +32,12 @@ const char* OutcomeWord(RipOutcome outcome) {
     return "";
 }
 
+// The last part of a letter path.
+std::string FileNameOf(const std::string& letterPath) {
+    const std::size_t slash = letterPath.find_last_of("\\/");
+    return slash == std::string::npos ? letterPath : letterPath.substr(slash + 1);
+}
+
 }  // namespace
 
 void CMovieRipView::RipStarted(const RipReport& report) {
@@ -64,6 +70,12 @@ void CMovieRipView::AttemptRepeated(const RipReport& report) {
 void CMovieRipView::RipEnded(const RipReport& report) {
     if (report.outcome != RipOutcome::None) {
         ShowTimes(report);
+        const bool converted = report.outcome == RipOutcome::Converted;
+        movie_.SetVariable(vars::kOutputName, converted ? FileNameOf(report.outputFile) : "");
+        movie_.SetVariable(vars::kOutputSize,
+                           converted ? std::to_string(report.bytesWritten) : std::string());
+        movie_.SetVariable(vars::kOutputLength,
+                           converted ? std::to_string(report.convertedSeconds) : std::string());
         movie_.SetVariable(vars::kRipOutcome, OutcomeWord(report.outcome));
     }
     movie_.SetVariable(vars::kStopButton, "1");

@@ -157,6 +157,7 @@ void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText
             if (state_.previewEnabled) io_.preview.Show();
             io_.sleeper.Sleep(500);
             ++report_.attempt;
+            report_.convertedSeconds = 0;
             attemptStartedAt_ = io_.clock.Seconds();
             io_.engine.addTarget(mrl, options, kAddTargetReplaceAndPlay, kPlaylistEnd);
             if (state_.progressTimer == 0)

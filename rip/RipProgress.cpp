@@ -24,6 +24,7 @@ void CRipPlanner::PollProgress() {
             const int percent = static_cast<int>(std::min(position * 100, 2.0e9f));
             const double now = io_.clock.Seconds();
             report_.percent = percent;
+            report_.convertedSeconds = time;
             report_.elapsedSeconds = now - ripStartedAt_;
             report_.secondsLeft = SecondsLeft(percent, now - attemptStartedAt_);
             state_.progressSeen = true;

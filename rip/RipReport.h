@@ -44,6 +44,8 @@ struct RipReport {
     std::string outputFile;
     // Once the rip has ended: the size of what its file holds (0 when there is none).
     std::uint64_t bytesWritten = 0;
+    // The seconds of the disc the engine had converted at its last reading of this attempt.
+    std::int32_t convertedSeconds = 0;
     // Why the last attempt failed, or why the rip was given up, in words a user understands;
     // empty when nothing failed.
     std::string reason;

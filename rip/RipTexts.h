@@ -38,6 +38,10 @@ inline constexpr const char* kPreview = "_root.preiview";
 inline constexpr const char* kElapsedTime = "_root.elapsedTime";
 inline constexpr const char* kTimeLeft = "_root.timeLeft";
 inline constexpr const char* kRipOutcome = "_root.ripOutcome";
+// What a converted rip wrote: the file's name, its size in bytes and the seconds it holds.
+inline constexpr const char* kOutputName = "_root.outputName";
+inline constexpr const char* kOutputSize = "_root.outputSize";
+inline constexpr const char* kOutputLength = "_root.outputLength";
 }  // namespace vars
 
 }  // namespace zentavo

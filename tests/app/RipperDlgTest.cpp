@@ -124,6 +124,35 @@ TEST_F(WindowTest, StartTwiceStartsOneRipAndDragWaitsForItsEnd) {
     EXPECT_EQ(Var("_root.stopBtn"), "1");
 }
 
+// The shipped movie tells the endings apart: only a converted rip has the check mark and the
+// way to its folder; a stopped one says how far it came.
+TEST_F(WindowTest, TheMovieShowsHowTheRipEnded) {
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+    auto shown = [&](const char* name, const char* property) {
+        QObject* item = FindItem(w.Movie(), name);
+        return item ? item->property(property) : QVariant();
+    };
+
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}});
+    w.OnFSCommand("ID_FS_Start", "");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.Rip().ripActive; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return shown("doneMark", "kind") == "check"; }));
+    EXPECT_EQ(shown("statusText", "text").toString(), "Ripping Completed");
+    EXPECT_TRUE(shown("ID_FS_OpenFolder", "visible").toBool());
+    ASSERT_TRUE(ClickItem(w.Movie(), "ID_FS_OpenFolder"));
+    EXPECT_EQ(shell.executed, std::vector<std::string>{"open C:\\Converted Videos"});
+
+    engine.ScriptItem({{0.4f, 3}});
+    w.OnFSCommand("ID_FS_Start", "");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return w.Rip().progressSeen; }));
+    w.OnFSCommand("ID_FS_Stop", "");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return shown("doneMark", "kind") == "stop"; }));
+    EXPECT_TRUE(shown("statusText", "text").toString().startsWith("Ripping Stopped at 40%"))
+        << shown("statusText", "text").toString().toStdString();
+    EXPECT_FALSE(shown("ID_FS_OpenFolder", "visible").toBool());
+}
+
 TEST_F(WindowTest, QuittingAsksOnlyWhileARipRuns) {
     CRipperDlg& w = Open();
     ASSERT_TRUE(WaitForDisc());
