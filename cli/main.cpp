@@ -37,7 +37,7 @@ void CatchInterrupts() {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a question waiting on the terminal takes its default at once. A second
     // Ctrl-C ends the program the ordinary way, should stopping hang.
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
 }

@@ -24,7 +24,7 @@ struct Sample {
 };
 
 double Ms(const timeval& t) {
-    return t.tv_sec * 1000.0 + t.tv_usec / 1000.0;
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
 }
 
 // Both programs' output goes to /dev/null: the benchmark measures reading, not printing to a

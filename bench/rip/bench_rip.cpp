@@ -203,7 +203,8 @@ void ProbeBitRates(const std::string& file, Run& run) {
     ::close(pipe[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     ::close(pipe[0]);
     ::waitpid(pid, nullptr, 0);
     std::size_t at = 0;
@@ -262,7 +263,7 @@ struct Series {
     }
     void Print() const {
         std::printf("  %-36s median %7.2f s   peak memory %6.1f MB%s\n", name.c_str(), Median(),
-                    PeakKb() / 1024.0, AllOk() ? "" : "   (a run FAILED)");
+                    static_cast<double>(PeakKb()) / 1024.0, AllOk() ? "" : "   (a run FAILED)");
         std::printf("  %-36s runs", "");
         for (const Run& r : runs) std::printf(" %.2f", r.seconds);
         std::printf(" s");

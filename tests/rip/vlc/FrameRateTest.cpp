@@ -65,7 +65,7 @@ struct Case {
     std::string extension;
 
     std::string Output() const {
-        return std::string(ContainerTable[container].muxName) + "-" + disc->label + extension;
+        return std::string(FindContainer(container)->muxName) + "-" + disc->label + extension;
     }
 };
 
@@ -74,11 +74,11 @@ struct Case {
 std::vector<unsigned char> Pictures(const std::string& flags) {
     std::vector<unsigned char> bytes;
     for (const char flag : flags) {
-        for (const unsigned char b : {0x00, 0x00, 0x01, 0xba, 0x44, 0x00}) bytes.push_back(b);
+        bytes.insert(bytes.end(), {0x00, 0x00, 0x01, 0xba, 0x44, 0x00});
         // picture coding extension: identifier 8, f_codes, a frame picture, then the flags
         const unsigned char rff = flag == '1' ? 0x02 : 0x00;
-        for (const unsigned char b : {0x00, 0x00, 0x01, 0xb5, 0x81, 0x11, 0x13, 0x80 | rff, 0x80})
-            bytes.push_back(b);
+        bytes.insert(bytes.end(), {0x00, 0x00, 0x01, 0xb5, 0x81, 0x11, 0x13,
+                                   static_cast<unsigned char>(0x80 | rff), 0x80});
     }
     return bytes;
 }
@@ -172,7 +172,7 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
             if (c.disc != &disc) continue;
             const test::Probed output = ProbeVideo(home + "/" + c.Output());
             const test::Probed::Entries* video = output.Stream("video");
-            const std::string what = std::string(ContainerTable[c.container].displayName) + " " +
+            const std::string what = std::string(FindContainer(c.container)->displayName) + " " +
                                      c.videoCodec + "/" + c.audioCodec + " from " + disc.label;
             ASSERT_TRUE(video) << what << ": no video stream";
             const double kept = Number(video, "nb_read_frames");
