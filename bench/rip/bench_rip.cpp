@@ -144,6 +144,7 @@ int RipThroughLibvlc(const std::string& home, const std::string& disc, Container
 
     const std::vector<std::string> arguments = EngineArguments(false, reader->Rate());
     std::vector<const char*> argv;
+    argv.reserve(arguments.size());
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     libvlc_instance_t* vlc = libvlc_new(static_cast<int>(argv.size()), argv.data());
     if (!vlc) return 1;
@@ -227,6 +228,7 @@ Run Child(const std::vector<std::string>& command) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
         for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         // The engine's and HandBrake's chatter is not part of the figures.

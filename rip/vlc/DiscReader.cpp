@@ -211,8 +211,8 @@ struct CDiscReader::Disc {
             const std::int64_t start = std::int64_t(times->start);
             if (shiftedEnd) {
                 const std::int64_t lastEnd = *shiftedEnd - shift;  // on the run's own clock
-                const bool restarts =
-                    title != shiftedTitle || start < lastEnd || start - lastEnd > 60 * 90000;
+                const bool restarts = title != shiftedTitle || start < lastEnd ||
+                                      start - lastEnd > std::int64_t{60} * 90000;
                 if (restarts) shift = *shiftedEnd - start;
             }
             if (times->end >= times->start) shiftedEnd = std::int64_t(times->end) + shift;
@@ -240,7 +240,7 @@ struct CDiscReader::Disc {
         const std::optional<std::uint64_t> clock = PackClock(nav);
         if (!clock) return;
         // Going back, or leaping more than a minute, the clock has started again.
-        if (!runStart || *clock < runAt || *clock - runAt > 60 * 90000) {
+        if (!runStart || *clock < runAt || *clock - runAt > std::uint64_t{60} * 90000) {
             secondsBefore = Seconds();
             runStart = clock;
         }
@@ -433,7 +433,7 @@ std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder) {
     reader->Rewind();
     if (reader->rate_ == TvSystemRate(0)) {
         // The first VOBUs tell a film from video: a GOP is at most 18 pictures of 525 lines.
-        std::vector<unsigned char> start(256 * 1024);
+        std::vector<unsigned char> start(std::size_t{256} * 1024);
         std::size_t got = 0;
         while (got < start.size()) {
             const std::ptrdiff_t read = reader->Read(start.data() + got, start.size() - got);
