@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace zentavo {
@@ -398,6 +399,9 @@ CDiscReader::CDiscReader(std::unique_ptr<Disc> disc) : disc_(std::move(disc)) {}
 CDiscReader::~CDiscReader() = default;
 
 std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder) {
+    // libdvdread 6.1 leaks its reader when it cannot stat the path: a missing one stops here.
+    std::error_code noPath;
+    if (!std::filesystem::exists(folder, noPath)) return nullptr;
     auto disc = std::make_unique<Disc>();
     disc->dvd = DVDOpen2(nullptr, &kLogger, folder.c_str());
     if (!disc->dvd) return nullptr;
