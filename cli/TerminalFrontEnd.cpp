@@ -105,7 +105,8 @@ std::string ProgressLogLine(int percent, double elapsed, std::optional<double> l
 std::optional<std::string> FreeNameBeside(const std::string& suggestion,
                                           const std::string& extension, IOutputFiles& files) {
     for (int n = 1; n <= kFreeNameLimit; ++n) {
-        std::string candidate = suggestion + std::to_string(n) + extension;
+        std::string candidate = suggestion + std::to_string(n);
+        candidate += extension;
         if (!files.Exists(candidate)) return candidate;
     }
     return std::nullopt;
@@ -235,7 +236,7 @@ std::optional<std::string> CTerminalFrontEnd::ReadLine(const std::string& prompt
 
 std::optional<std::string> CTerminalFrontEnd::GetSaveFileName(const SaveFileRequest& request) {
     EndProgressLine();
-    const std::optional<std::string> freeName =
+    std::optional<std::string> freeName =
         FreeNameBeside(request.initialFileName, request.defaultExtension, files_);
     if (settings_.inputIsTerminal) return AskForPath(request, freeName);
     if (!freeName) {

@@ -37,7 +37,7 @@ void CatchInterrupts() {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a question waiting on the terminal takes its default at once. A second
     // Ctrl-C ends the program the ordinary way, should stopping hang.
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
 }
@@ -47,8 +47,8 @@ void CatchInterrupts() {
 int main(int argc, char** argv) {
     // libvlc's own console log (its decoders' complaints about a disc's first frames) would
     // break the progress line; the program's engine messages still say why a job failed.
-    // VLC_VERBOSE=0 or higher brings it back.
-    ::setenv("VLC_VERBOSE", "-1", 0);
+    // VLC_VERBOSE=0 or higher brings it back. No other thread runs yet to read the environment.
+    ::setenv("VLC_VERBOSE", "-1", 0);  // NOLINT(concurrency-mt-unsafe)
     QCoreApplication application(argc, argv);
     const zentavo::RipperAppPaths paths = zentavo::CurrentAppPaths();
 

@@ -24,7 +24,7 @@ namespace {
 constexpr std::uint32_t kSectorSize = 2048;
 // A table larger than this cannot be had: real tables are far smaller, and a damaged end
 // address must not make the reader claim gigabytes.
-constexpr std::uint64_t kMaxTableLength = 256u * 1024u * 1024u;
+constexpr std::uint64_t kMaxTableLength = std::uint64_t{256} * 1024 * 1024;
 
 constexpr std::uint64_t kPgcHeaderEnd = 0x0EC;
 
@@ -241,8 +241,8 @@ std::optional<ProgramChain> DecodeProgramChain(const ByteView& pgci, std::uint32
 
     std::uint16_t previousVob = 0, previousCell = 0;
     for (std::uint32_t k = 0; k < cellCount; ++k) {
-        const ByteView playback = pgc.Sub(std::uint64_t{playbackAt} + 24 * k, 24);
-        const ByteView position = pgc.Sub(std::uint64_t{positionAt} + 4 * k, 4);
+        const ByteView playback = pgc.Sub(std::uint64_t{playbackAt} + 24 * std::uint64_t{k}, 24);
+        const ByteView position = pgc.Sub(std::uint64_t{positionAt} + 4 * std::uint64_t{k}, 4);
         if (!playback.size() || !position.size()) break;
 
         std::uint16_t vob = ReadBE16(position.data());

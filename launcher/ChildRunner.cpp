@@ -34,7 +34,7 @@ void FrontWindowLink::Detach() {
     receiver_ = nullptr;
 }
 
-int RunChildProgram(LaunchRequest request) {
+int RunChildProgram(const LaunchRequest& request) {
     const StartedProgram child = StartProgram(request.executablePath);
     LowerThreadToIdle();
     FrontWindowLink& front = *request.frontWindow;

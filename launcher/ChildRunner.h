@@ -40,7 +40,7 @@ struct LaunchRequest {
 
 // The worker thread's body: start the program, tell the window "started" (or that the start
 // failed), wait for the program's end, tell the window "ended".
-int RunChildProgram(LaunchRequest request);
+int RunChildProgram(const LaunchRequest& request);
 
 // Starts a detached worker running RunChildProgram; false when no thread could be made.
 bool StartChildWorker(LaunchRequest request);

@@ -24,7 +24,7 @@ struct Sample {
 };
 
 double Ms(const timeval& t) {
-    return t.tv_sec * 1000.0 + t.tv_usec / 1000.0;
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
 }
 
 // Both programs' output goes to /dev/null: the benchmark measures reading, not printing to a
@@ -32,6 +32,7 @@ double Ms(const timeval& t) {
 // 297 titles; a failing run is still caught by its exit status.
 bool RunOnce(const std::vector<std::string>& args, Sample& sample) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

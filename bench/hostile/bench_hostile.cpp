@@ -116,10 +116,11 @@ int main(int argc, char** argv) {
         }
         std::sort(walls.begin(), walls.end());
         const double median = walls[walls.size() / 2];
-        const bool met = finished && median <= 2000.0 && peakKb <= 256 * 1024;
+        const bool met = finished && median <= 2000.0 && peakKb <= 256L * 1024;
         allMet = allMet && met;
-        std::printf("%-18s %12.1f %14.1f  %s%s\n", disc.name.c_str(), median, peakKb / 1024.0,
-                    met ? "met" : "MISSED", finished ? "" : " (stopped or failed)");
+        std::printf("%-18s %12.1f %14.1f  %s%s\n", disc.name.c_str(), median,
+                    static_cast<double>(peakKb) / 1024.0, met ? "met" : "MISSED",
+                    finished ? "" : " (stopped or failed)");
     }
     fs::remove_all(root);
     std::printf("goal (every disc <= 2 s and <= 256 MiB): %s\n", allMet ? "met" : "missed");

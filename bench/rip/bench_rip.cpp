@@ -149,6 +149,7 @@ int RipThroughLibvlc(const std::string& home, const std::string& disc, Container
 
     const std::vector<std::string> arguments = EngineArguments(false, reader->Rate());
     std::vector<const char*> argv;
+    argv.reserve(arguments.size());
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     libvlc_instance_t* vlc = libvlc_new(static_cast<int>(argv.size()), argv.data());
     if (!vlc) return 1;
@@ -208,7 +209,8 @@ void ProbeBitRates(const std::string& file, Run& run) {
     ::close(pipe[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     ::close(pipe[0]);
     ::waitpid(pid, nullptr, 0);
     std::size_t at = 0;
@@ -231,6 +233,7 @@ Run Child(const std::vector<std::string>& command) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
         for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         // The engine's and HandBrake's chatter is not part of the figures.
@@ -267,7 +270,7 @@ struct Series {
     }
     void Print() const {
         std::printf("  %-36s median %7.2f s   peak memory %6.1f MB%s\n", name.c_str(), Median(),
-                    PeakKb() / 1024.0, AllOk() ? "" : "   (a run FAILED)");
+                    static_cast<double>(PeakKb()) / 1024.0, AllOk() ? "" : "   (a run FAILED)");
         std::printf("  %-36s runs", "");
         for (const Run& r : runs) std::printf(" %.2f", r.seconds);
         std::printf(" s");

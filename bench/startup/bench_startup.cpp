@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,7 +27,30 @@ struct Child {
     int errors = -1;  // read end of the child's standard error
 };
 
+// This process's environment with env's NAME=value entries put in place of their names'.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& env) {
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> all;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& mine) {
+            return nameOf(mine) == nameOf(entry);
+        });
+        if (!replaced) all.push_back(entry);
+    }
+    all.insert(all.end(), env.begin(), env.end());
+    return all;
+}
+
 Child Spawn(const std::string& program, const std::vector<std::string>& env) {
+    // Made before the fork: between fork and exec the child may only make async-signal-safe
+    // calls, and the environment functions are not.
+    const std::vector<std::string> entries = ChildEnvironment(env);
+    std::vector<char*> envp;
+    envp.reserve(entries.size() + 1);
+    for (const std::string& e : entries) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
@@ -33,8 +58,7 @@ Child Spawn(const std::string& program, const std::vector<std::string>& env) {
         ::dup2(fds[1], STDERR_FILENO);
         ::close(fds[0]);
         ::close(fds[1]);
-        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::execve(program.c_str(), argv, envp.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -93,7 +117,9 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-Result Measure(const std::string& program, std::vector<std::string> env, int runs, bool idle) {
+// Nothing when a run shows no first frame.
+std::optional<Result> Measure(const std::string& program, const std::vector<std::string>& env,
+                              int runs, bool idle) {
     Result result;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -102,7 +128,7 @@ Result Measure(const std::string& program, std::vector<std::string> env, int run
         if (!WaitForLine(child.errors, "first frame", seen)) {
             std::fprintf(stderr, "%s gave no first frame:\n%s\n", program.c_str(), seen.c_str());
             Stop(child);
-            std::exit(1);
+            return std::nullopt;
         }
         result.firstFrameMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -144,21 +170,24 @@ int main(int argc, char** argv) {
 
     std::printf("start-up, offscreen, software Qt Quick: median of %d runs\n", runs);
     std::printf("%-22s %16s %14s %14s\n", "", "first frame ms", "peak RSS MiB", "idle CPU %");
-    const Result bare = Measure(argv[2], common, runs, false);
-    const Result empty = Measure(argv[1], with("ZENTAVO_DRIVES="), runs, false);
-    const Result disc =
+    const std::optional<Result> bare = Measure(argv[2], common, runs, false);
+    const std::optional<Result> empty = Measure(argv[1], with("ZENTAVO_DRIVES="), runs, false);
+    const std::optional<Result> disc =
         Measure(argv[1], with(std::string("ZENTAVO_DRIVES=D=") + argv[3]), runs, true);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    if (!bare || !empty || !disc) return 1;
     auto row = [](const char* name, const Result& r) {
-        std::printf("%-22s %16.1f %14.1f", name, Median(r.firstFrameMs), r.peakKb / 1024.0);
+        std::printf("%-22s %16.1f %14.1f", name, Median(r.firstFrameMs),
+                    static_cast<double>(r.peakKb) / 1024.0);
         if (r.idleCpuPercent >= 0)
             std::printf(" %14.2f\n", r.idleCpuPercent);
         else
             std::printf(" %14s\n", "-");
     };
-    row("bare Qt Quick window", bare);
-    row("Ripper, no disc", empty);
-    row("Ripper, sample disc", disc);
+    row("bare Qt Quick window", *bare);
+    row("Ripper, no disc", *empty);
+    row("Ripper, sample disc", *disc);
     std::printf("goals: first frame <= 150 ms and peak <= 60 MiB without a disc; 0 %% idle CPU\n");
-    std::string remove = std::string("rm -rf ") + home;
-    return std::system(remove.c_str()) == 0 ? 0 : 1;
+    return 0;
 }

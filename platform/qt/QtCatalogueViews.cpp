@@ -157,8 +157,10 @@ void Clapperboard(QPainter& p) {
     p.setClipRect(bar);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    for (double x = 0.5; x < 14; x += 4.5)
+    for (int stripe = 0; stripe < 3; ++stripe) {
+        const double x = 0.5 + 4.5 * stripe;
         p.drawPath(Polygon({{x, 0}, {x + 2, 0}, {x + 4, -3}, {x + 2, -3}}));
+    }
     p.restore();
     p.setPen(QPen(kSilver, 1.0));
     p.drawLine(QPointF(4, 11), QPointF(12, 11));

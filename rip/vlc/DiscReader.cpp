@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace zentavo {
@@ -111,6 +112,9 @@ CDiscReader::~CDiscReader() = default;
 
 std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder,
                                                const BlockSourceDecorator& decorate) {
+    // libdvdread 6.1 leaks its reader when it cannot stat the path: a missing one stops here.
+    std::error_code noPath;
+    if (!std::filesystem::exists(folder, noPath)) return nullptr;
     dvd_reader_t* dvd = DVDOpen2(nullptr, &kLogger, folder.c_str());
     if (!dvd) return nullptr;
     std::unique_ptr<IBlockSource> source = std::make_unique<DvdReadBlockSource>(dvd);

@@ -294,7 +294,8 @@ QSize PictureSize(unsigned width, unsigned height) {
     if (width <= unsigned(kPictureWidth)) return {int(width), int(height)};
     // In 64 bits: a hostile stream's height must not overflow the product.
     const std::uint64_t scaled = (std::uint64_t(height) * kPictureWidth + width / 2) / width;
-    return {kPictureWidth, int(std::clamp<std::uint64_t>(scaled, 1, kPictureWidth * 16))};
+    return {kPictureWidth,
+            int(std::clamp<std::uint64_t>(scaled, 1, std::uint64_t{kPictureWidth} * 16))};
 }
 
 // Where the display output's pictures cross from the engine's video thread to the window
@@ -364,7 +365,8 @@ unsigned CVLCControl::PictureFeed::Setup(void** opaque, char* chroma, unsigned* 
     const QSize size = PictureSize(*width, *height);
     if (size.isEmpty()) return 0;
     // RV32 as the memory output lays it out is QImage's RGB32: one native word 0x..RRGGBB a pixel.
-    std::memcpy(chroma, "RV32", 4);
+    // The chroma is libvlc's four-byte code, with no terminator.
+    std::memcpy(chroma, "RV32", 4);  // NOLINT(bugprone-not-null-terminated-result)
     auto canvas = std::make_unique<Canvas>(Canvas{feed, QImage(size, QImage::Format_RGB32)});
     if (canvas->image.isNull()) return 0;
     canvas->image.fill(Qt::black);
@@ -409,6 +411,7 @@ void CVLCControl::MakePlayer(bool showPicture, const std::optional<FrameRate>& r
     ReleasePlayer();
     const std::vector<std::string> arguments = EngineArguments(showPicture, rate);
     std::vector<const char*> argv;
+    argv.reserve(arguments.size());
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
     if (!instance_)
@@ -465,6 +468,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     const std::unique_ptr<DriveNamespace> drives = drives_();
     const std::string location = TranslateMrl(*drives, mrl);
     std::vector<std::string> itemOptions;
+    itemOptions.reserve(options.size());
     for (const std::string& option : options)
         itemOptions.push_back(TranslateOption(*drives, option));
     const std::optional<std::string> discFolder = DiscFolder(*drives, mrl);

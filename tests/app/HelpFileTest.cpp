@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "ViewerFailsToStart", true, true, true, false, {kHelpFile, kHelpPages}},
                       HelpCase{"NoHelpFile", false, true, false, true, {}},
                       HelpCase{"NoViewerAndNoPages", true, false, false, true, {}}),
-    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HelpCase>& row) { return std::string(row.param.name); });
 
 // The help file's type as the desktop names it, and an application installed for it or not.
 TEST(DesktopFilesTest, AViewerIsOneInstalledForTheHelpFilesType) {

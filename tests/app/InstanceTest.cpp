@@ -63,7 +63,7 @@ class InstanceTest : public ::testing::Test {
     // Starts count copies at once and waits until each has either shown its window or refused
     // to run (a refused copy waits on its message box until it is killed).
     void StartCrowd(int count) {
-        crowd.resize(count);
+        crowd.resize(static_cast<std::size_t>(count));
         for (Copy& copy : crowd) Start(*copy.process);
         const bool settled = WaitFor([&] {
             bool all = true;

@@ -64,7 +64,7 @@ TEST_F(WindowTest, CommandsOfTheMovieWhateverTheirCase) {
     w.OnFSCommand("ID_FS_Help", "");
     EXPECT_EQ(helpOpened, 1);
 
-    InSettingsWindow([](CSettingsDlg& settings) { settings.OnFSCommand("ID_FS_Cancel", ""); });
+    InSettingsWindow([](CSettingsDlg& dlg) { dlg.OnFSCommand("ID_FS_Cancel", ""); });
     EXPECT_EQ(Var("_root.disableArea"), "1");
 
     // Browse: a cancelled picker still sends the unchanged folder; a choice replaces it.

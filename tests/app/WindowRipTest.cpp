@@ -62,8 +62,8 @@ TEST_F(WindowTest, ARipAfterOkUsesTheContainerAndCodecsChosenInTheSettingsWindow
     qputenv("ZENTAVO_DRIVES", "D=" ZENTAVO_RIP_DISC);
     CRipperDlg& w = Open(nullptr, false);
     ASSERT_TRUE(WaitForDisc());
-    InSettingsWindow([](CSettingsDlg& settings) {
-        CShockwaveFlash& movie = settings.Movie();
+    InSettingsWindow([](CSettingsDlg& dlg) {
+        CShockwaveFlash& movie = dlg.Movie();
         Pick(movie, "_root.SelectedVMethod", 6);  // AVI
         Pick(movie, "_root.VSelectedCodec", 2);   // its DIV3
         Pick(movie, "_root.SelectedRate", 1);     // 44100 Hz

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Converted Videos/ntsc.mpg"},
                  "mux=ts," + kOut + "ntsc_new_1.mpg\"}",
                  "-> no (nobody to ask"}),
-    [](const auto& info) { return CaseName(info.param.name); });
+    [](const auto& row) { return CaseName(row.param.name); });
 
 TEST_F(HeadlessRipTest, OutputFolderIsTakenFromTheCurrentFolderAndMade) {
     const fs::path before = fs::current_path();
@@ -258,9 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "-> cancel", "zentavo-rip: no DVD-Video disc was found"}},
                       EndingCase{"engine refuses the job",
                                  {},
-                                 [](HeadlessRipTest& t) {
-                                     t.engine.FailNext(Op::AddTarget, 1,
-                                                       EngineFailure::ChainRefused);
+                                 [](HeadlessRipTest& test) {
+                                     test.engine.FailNext(Op::AddTarget, 1,
+                                                          EngineFailure::ChainRefused);
                                  },
                                  kExitFailed,
                                  {"zentavo-rip: Error Occur 9003",
@@ -273,17 +273,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   "-> no", "the rip was given up"}},
                       EndingCase{"interrupted",
                                  {},
-                                 [](HeadlessRipTest& t) {
-                                     t.settings.WriteText("OpenFolderWhenDone", "1");
-                                     t.engine.ScriptItem({kHalf});
-                                     t.beforeTick = [&t](int tick) {
-                                         if (tick == 2) t.rip->Interrupt();
+                                 [](HeadlessRipTest& test) {
+                                     test.settings.WriteText("OpenFolderWhenDone", "1");
+                                     test.engine.ScriptItem({kHalf});
+                                     test.beforeTick = [&test](int tick) {
+                                         if (tick == 2) test.rip->Interrupt();
                                      };
                                  },
                                  kExitInterrupted,
                                  {"Ripping...50%", "Output folder: ",
                                   "zentavo-rip: interrupted: the rip was stopped"}}),
-    [](const auto& info) { return CaseName(info.param.name); });
+    [](const auto& row) { return CaseName(row.param.name); });
 
 TEST_F(HeadlessRipTest, TheTrayIsLockedWhileRippingAsStoredAndFreedWhenInterrupted) {
     settings.WriteText("LockDVDWhileRipping", "1");

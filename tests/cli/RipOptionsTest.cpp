@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                      o.overwrite = OverwriteAnswer::No;
                  })},
         GoodCase{"help", {"--help"}, With([](RipOptions& o) { o.help = true; })}),
-    [](const auto& info) { return CaseName(info.param.name); });
+    [](const auto& row) { return CaseName(row.param.name); });
 
 struct BadCase {
     const char* name;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"overwrite maybe", {"--answer-overwrite", "maybe"}, "yes or no"},
                       BadCase{"drive and folder", {"--drive", "D", "--folder", "/x"}, "give one"},
                       BadCase{"help with a value", {"--help=1"}, "takes no value"}),
-    [](const auto& info) { return CaseName(info.param.name); });
+    [](const auto& row) { return CaseName(row.param.name); });
 
 TEST(UsageTest, NamesEveryOptionAndContainer) {
     const std::string usage = UsageText("zentavo-rip");

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                      MessageAnswer::Cancel, "\n  -> cancel"},
         QuestionCase{"a message only", RipQuestion::DiscNotFound, MessageButtons::Ok, "zentavo-rip",
                      kAsk, true, "", MessageAnswer::Ok, "Question?\n"}),
-    [](const auto& info) { return CaseName(info.param.name); });
+    [](const auto& row) { return CaseName(row.param.name); });
 
 SaveFileRequest NewNameRequest() {
     SaveFileRequest request;

@@ -126,11 +126,11 @@ TEST_P(DamagedDiscTest, FlippedBytes) {
         std::vector<std::size_t> positions = {0,     0x023, 0x0CC, 0x0CF, 0x0D4, 0x0D7,
                                               0x0E0, 0x0E3, 0x0E4, 0x0E7, 0x100, 0x200};
         for (std::size_t sector = 2048; sector < original.size(); sector += 2048)
-            for (std::size_t at : {0, 1, 3, 4, 7, 8, 11, 12, 15, 0xE6 + 16, 0xE8 + 16})
+            for (std::size_t at : {0u, 1u, 3u, 4u, 7u, 8u, 11u, 12u, 15u, 0xE6u + 16, 0xE8u + 16})
                 if (sector + at < original.size()) positions.push_back(sector + at);
         for (int i = 0; i < 80; ++i) positions.push_back(any(random));
         for (std::size_t at : positions) {
-            for (unsigned char mask : {0xFFu, 0x80u, 0x01u}) {
+            for (const int mask : {0xFF, 0x80, 0x01}) {
                 std::vector<char> damaged = original;
                 damaged[at] = static_cast<char>(damaged[at] ^ mask);
                 WriteAll(ifo, damaged);
@@ -144,7 +144,7 @@ TEST_P(DamagedDiscTest, FlippedBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleDiscs, DamagedDiscTest, ::testing::Values("ntsc", "pal"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& row) { return std::string(row.param); });
 
 }  // namespace
 }  // namespace zentavo

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"BurnerMissing", "ID_FS_burn", {"Ripper"}},
         LaunchCase{"RipperIsNoProgram", "ID_FS_rip", {"Burner"}, "Ripper"},
         LaunchCase{"FolderTooLongForAPath", "ID_FS_rip", {}, nullptr, true}),
-    [](const ::testing::TestParamInfo<LaunchCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LaunchCase>& row) { return row.param.name; });
 
 TEST_F(LauncherTest, TheTilesAreDisabledWhileTheStartedProgramRuns) {
     module.InstallChild("Ripper");
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"FalseInCapitals", "FALSE", true}, QuitCase{"False", "false", true},
                       QuitCase{"True", "True", false}, QuitCase{"Empty", "", false},
                       QuitCase{"TwoZeros", "00", false}),
-    [](const ::testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<QuitCase>& row) { return row.param.name; });
 
 TEST_F(LauncherTest, AClosedWindowLeavesItsProgramRunningAndItsWorkerCollectsIt) {
     module.InstallChild("Ripper");

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "/dev/sr1 /a udf ro 0 0 extra\n/dev/sr2 /b udf ro x 0\n/dev/sr3 /c udf ro 0 -1\n"
                   "   \n/dev/sr4 /d udf ro 0 0\n",
                   {{"/dev/sr4", "/d", "udf"}}}),
-    [](const auto& info) { return test::CaseName(info.param.what); });
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 const MountEntry kRoot{"/dev/vda1", "/", "ext4"};
 const MountEntry kDisc{"/dev/sr0", "/media/cdrom0", "udf"};
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {kDisc, kStick, kStick},
                  {kStick, kStick},
                  {kDisc, kRoot}}),
-    [](const auto& info) { return test::CaseName(info.param.what); });
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 }  // namespace
 }  // namespace zentavo

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"system/data/applications/other.desktop", Entry("")},
               {kUserLists, "[Something Else]\napplication/vnd.ms-htmlhelp=other.desktop\n"}},
              false}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace zentavo

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"drive colon", "C:x", "C_x"},
                       NameCase{"control characters", "tab\there\nnul\x7f", "tab_here_nul_"},
                       NameCase{"unicode", "Ünïcødé", "Ünïcødé"}),
-    [](const auto& info) { return test::CaseName(info.param.what); });
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 TEST(ChainTextTest, ALongLabelIsCutToFitTheFileNameLimit) {
     const std::string folder = "C:\\Converted Videos\\";
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "x",
                   ":sout=#transcode{vcodec=mp1v,vb=1024,scale=2,acodec=mpga,ab=128,channels=2,"
                   "samplerate=48000,deinterlace}:standard{access=file,mux=ts,url=\"x\"}"}),
-    [](const auto& info) { return test::CaseName(info.param.what); });
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 }  // namespace
 }  // namespace zentavo

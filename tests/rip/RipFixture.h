@@ -94,15 +94,15 @@ class RipTest : public ::testing::Test {
     std::string Var(const std::string& name) { return h.movie.GetVariable(name); }
     // The values a movie variable was given, in order.
     std::vector<std::string> History(const std::string& name) const {
-        std::vector<std::string> out;
+        std::vector<std::string> values;
         for (const auto& [variable, value] : h.movie.History())
-            if (variable == name) out.push_back(value);
-        return out;
+            if (variable == name) values.push_back(value);
+        return values;
     }
     std::vector<std::string> Chains() const {
-        std::vector<std::string> out;
-        for (const auto& call : engine.CallsOf(Op::AddTarget)) out.push_back(call.options.at(0));
-        return out;
+        std::vector<std::string> chains;
+        for (const auto& call : engine.CallsOf(Op::AddTarget)) chains.push_back(call.options.at(0));
+        return chains;
     }
     std::size_t Submitted() const { return engine.CallsOf(Op::AddTarget).size(); }
     // The planner back at rest: nothing running, nothing counted, the progress line empty.

@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Readings, ReadingTest,
                                            ReadingCase{0.0f, 0, nullptr, nullptr},
                                            ReadingCase{-1.0f, 3, nullptr, nullptr},
                                            ReadingCase{0.3f, -1, nullptr, nullptr}),
-                         [](const auto& info) {
-                             return "Position" + NumberName(info.param.position) + "_Time" +
-                                    NumberName(info.param.time);
+                         [](const auto& row) {
+                             return "Position" + NumberName(row.param.position) + "_Time" +
+                                    NumberName(row.param.time);
                          });
 
 // What every front end reads: the time since Start, the time left at the pace of the current
@@ -493,52 +493,52 @@ TEST_P(OutcomeTest, TheLastRipsEndingIsKnownAfterItsReset) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, OutcomeTest,
     ::testing::Values(OutcomeCase{"converted",
-                                  [](RipTest& t) {
-                                      t.engine.ScriptItem({{0.5f, 1}, {-1.0f, -1}});
-                                      t.planner.StartRip(0);
-                                      t.Tick(2);
+                                  [](RipTest& test) {
+                                      test.engine.ScriptItem({{0.5f, 1}, {-1.0f, -1}});
+                                      test.planner.StartRip(0);
+                                      test.Tick(2);
                                   },
                                   RipOutcome::Converted},
                       OutcomeCase{"finished after failed attempts",
-                                  [](RipTest& t) {
-                                      t.h.box.answers = {MessageAnswer::No};
-                                      t.planner.StartRip(0);
-                                      t.Tick(4);
+                                  [](RipTest& test) {
+                                      test.h.box.answers = {MessageAnswer::No};
+                                      test.planner.StartRip(0);
+                                      test.Tick(4);
                                   },
                                   RipOutcome::GivenUp},
                       OutcomeCase{"save dialog cancelled",
-                                  [](RipTest& t) {
-                                      t.out.AddFile(kTarget, 2048);
-                                      t.h.box.answers = {
+                                  [](RipTest& test) {
+                                      test.out.AddFile(kTarget, 2048);
+                                      test.h.box.answers = {
                                           MessageAnswer::No};  // no overwrite, then Cancel
-                                      t.planner.StartRip(0);
+                                      test.planner.StartRip(0);
                                   },
                                   RipOutcome::Cancelled},
                       OutcomeCase{"engine refused the job",
-                                  [](RipTest& t) {
-                                      t.engine.FailNext(Op::AddTarget, 1,
-                                                        EngineFailure::ChainRefused);
-                                      t.planner.StartRip(0);
+                                  [](RipTest& test) {
+                                      test.engine.FailNext(Op::AddTarget, 1,
+                                                           EngineFailure::ChainRefused);
+                                      test.planner.StartRip(0);
                                   },
                                   RipOutcome::GivenUp},
                       OutcomeCase{"stopped while converting",
-                                  [](RipTest& t) {
-                                      t.engine.ScriptItem({{0.5f, 1}});
-                                      t.planner.StartRip(0);
-                                      t.Tick();
-                                      t.planner.StopRip();
+                                  [](RipTest& test) {
+                                      test.engine.ScriptItem({{0.5f, 1}});
+                                      test.planner.StartRip(0);
+                                      test.Tick();
+                                      test.planner.StopRip();
                                   },
                                   RipOutcome::Stopped},
                       OutcomeCase{"no disc after a converted rip",
-                                  [](RipTest& t) {
-                                      t.engine.ScriptItem({{0.5f, 1}, {-1.0f, -1}});
-                                      t.planner.StartRip(0);
-                                      t.Tick(2);
-                                      t.h.box.answers = {MessageAnswer::Cancel};
-                                      t.planner.StartRip('Q');
+                                  [](RipTest& test) {
+                                      test.engine.ScriptItem({{0.5f, 1}, {-1.0f, -1}});
+                                      test.planner.StartRip(0);
+                                      test.Tick(2);
+                                      test.h.box.answers = {MessageAnswer::Cancel};
+                                      test.planner.StartRip('Q');
                                   },
                                   RipOutcome::None}),
-    [](const auto& info) { return CaseName(info.param.name); });
+    [](const auto& row) { return CaseName(row.param.name); });
 
 }  // namespace
 }  // namespace zentavo::test

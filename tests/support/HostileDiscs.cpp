@@ -49,7 +49,7 @@ HostileDisc TwentyBytes() {
     std::memcpy(ifo.data(), "DVDVIDEO-VTS", 12);
     ifo[0xCF] = 0x01;
     ifo[0xE3] = 0x03;
-    for (std::size_t at : {0x800, 0x802, 0x803, 0x806}) ifo[at] = 0x6B;
+    for (std::size_t at : {0x800u, 0x802u, 0x803u, 0x806u}) ifo[at] = 0x6B;
     ifo[0x1160] = 0xC0;
     ifo[0x1807] = 0x96;
     disc.files["VTS_01_0.IFO"] = {};

@@ -73,7 +73,7 @@ void PutBE16(Bytes& b, std::size_t at, std::uint16_t v) {
 }
 
 void PutBE32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    for (unsigned i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
 std::uint32_t ReadBE32For(const Bytes& b, std::size_t at) {
@@ -131,7 +131,7 @@ void AddPlainChain(VtsIfo& ifo, std::vector<std::uint8_t> programMap, int cells,
     for (int k = 0; k < cells; ++k) {
         CellSpec c;
         c.vobId = 1;
-        c.cellId = static_cast<std::uint8_t>(k + 1 + base);
+        c.cellId = static_cast<std::uint8_t>(base + static_cast<std::size_t>(k) + 1);
         c.first = start;
         c.last = start + sectors - 1;
         pgc.cells.push_back(c);

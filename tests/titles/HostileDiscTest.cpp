@@ -35,7 +35,7 @@ class HostileDiscTest : public ::testing::Test, public test::DiscHarness {
     }
     std::size_t Count(const char* text) const {
         std::size_t n = 0;
-        for (const std::string& line : disc.Messages()) n += line == text ? 1 : 0;
+        for (const std::string& line : disc.Messages()) n += line == text ? 1u : 0u;
         return n;
     }
     std::size_t Chapters() const {

@@ -97,7 +97,7 @@ TEST_F(TitleSetTest, ChaptersComeFromTheProgramMap) {
     Load(ifo);
     const CAngle& angle = *titleSet.video.chainEntries.at(0)->angles.at(0);
     ASSERT_EQ(angle.chapters.size(), 3u);
-    for (int p = 0; p < 3; ++p) {
+    for (std::size_t p = 0; p < 3; ++p) {
         const auto& pieces = angle.chapters[p]->pieces;
         ASSERT_EQ(pieces.size(), 3u);
         EXPECT_EQ(pieces.front()->cellId, 3 * p + 1);

@@ -211,7 +211,7 @@ TEST_P(SampleDiscTest, ShowsTheAuthoredDisc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Discs, SampleDiscTest, testing::ValuesIn(kDiscs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace zentavo::test

@@ -14,11 +14,11 @@ namespace {
 std::vector<std::uint8_t> Pictures(const std::string& flags) {
     std::vector<std::uint8_t> bytes;
     for (const char flag : flags) {
-        for (const std::uint8_t b : {0x00, 0x00, 0x01, 0xba, 0x44, 0x00}) bytes.push_back(b);
+        bytes.insert(bytes.end(), {0x00, 0x00, 0x01, 0xba, 0x44, 0x00});
         // picture coding extension: identifier 8, f_codes, a frame picture, then the flags
         const std::uint8_t rff = flag == '1' ? 0x02 : 0x00;
-        for (const std::uint8_t b : {0x00, 0x00, 0x01, 0xb5, 0x81, 0x11, 0x13, 0x80 | rff, 0x80})
-            bytes.push_back(b);
+        bytes.insert(bytes.end(), {0x00, 0x00, 0x01, 0xb5, 0x81, 0x11, 0x13,
+                                   static_cast<std::uint8_t>(0x80 | rff), 0x80});
     }
     return bytes;
 }

@@ -69,7 +69,8 @@ class JsonWriter {
     }
     void Quote(const std::string& text) {
         out_ += '"';
-        for (unsigned char c : text) {
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
             switch (c) {
                 case '"':
                     out_ += "\\\"";

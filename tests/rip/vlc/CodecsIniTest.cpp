@@ -68,7 +68,7 @@ TEST(CodecsIni, EveryListedPairConvertsToAStreamOfTheCodecAskedFor) {
     std::vector<Pair> pairs;
     for (std::int32_t container = 0; container < std::int32_t(ContainerTable.size()); ++container) {
         const ContainerCodecs codecs = definitions.ReadContainer(container);
-        const std::string_view section = ContainerTable[container].displayName;
+        const std::string_view section = FindContainer(container)->displayName;
         ASSERT_FALSE(codecs.videoCodecs.empty()) << section;
         ASSERT_FALSE(codecs.audioCodecs.empty()) << section;
         const std::string firstVideo = Lower(codecs.videoCodecs[0]);
@@ -86,7 +86,7 @@ TEST(CodecsIni, EveryListedPairConvertsToAStreamOfTheCodecAskedFor) {
     test::EnsureApplication();
     const auto outputOf = [&](std::size_t index, const std::string& extension) {
         const Pair& pair = pairs[index];
-        return std::string(ContainerTable[pair.container].muxName) + "-" + pair.videoCodec + "-" +
+        return std::string(FindContainer(pair.container)->muxName) + "-" + pair.videoCodec + "-" +
                pair.audioCodec + extension;
     };
     std::vector<std::string> extensions(pairs.size());
@@ -120,7 +120,7 @@ TEST(CodecsIni, EveryListedPairConvertsToAStreamOfTheCodecAskedFor) {
         EXPECT_EQ(outcomes[i], JobOutcome::Ended) << output;
         for (const std::string& codec : pairs[i].checked)
             EXPECT_TRUE(test::HasFrames(streams, kProbedNames.at(codec)))
-                << ContainerTable[pairs[i].container].displayName << ": " << codec << " (" << output
+                << FindContainer(pairs[i].container)->displayName << ": " << codec << " (" << output
                 << ")";
     }
 }

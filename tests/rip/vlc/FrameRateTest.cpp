@@ -65,7 +65,7 @@ struct Case {
     std::string extension;
 
     std::string Output() const {
-        return std::string(ContainerTable[container].muxName) + "-" + disc->label + extension;
+        return std::string(FindContainer(container)->muxName) + "-" + disc->label + extension;
     }
 };
 
@@ -138,7 +138,7 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
             if (c.disc != &disc) continue;
             const test::Probed output = ProbeVideo(home + "/" + c.Output());
             const test::Probed::Entries* video = output.Stream("video");
-            const std::string what = std::string(ContainerTable[c.container].displayName) + " " +
+            const std::string what = std::string(FindContainer(c.container)->displayName) + " " +
                                      c.videoCodec + "/" + c.audioCodec + " from " + disc.label;
             ASSERT_TRUE(video) << what << ": no video stream";
             const double kept = Number(video, "nb_read_frames");

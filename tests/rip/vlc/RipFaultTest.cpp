@@ -165,8 +165,9 @@ class RipFaults : public RipEndToEnd {
     ~RipFaults() override { qInstallMessageHandler(passedOn); }
     // The engine's log lines that start with prefix.
     static std::size_t Logged(const std::string& prefix) {
-        return std::count_if(engineLog.begin(), engineLog.end(),
-                             [&](const std::string& line) { return line.starts_with(prefix); });
+        return static_cast<std::size_t>(
+            std::count_if(engineLog.begin(), engineLog.end(),
+                          [&](const std::string& line) { return line.starts_with(prefix); }));
     }
 
     // The rip disc copied where a test may break it; the drive D: reads the copy. The folder
