@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/MediaEngine.h"
+#include "tests/support/FakeRipServices.h"
 
 namespace zentavo::test {
 
@@ -49,6 +50,12 @@ class FakeMediaEngine final : public IMediaEngine {
                                                                                   : reason;
     }
     std::string reason;
+
+    // Where the engine writes: each addTarget creates (or empties and refills) the chain's
+    // url= file there with writeSize zero bytes, as the real engine opens its output first.
+    // Null: nothing is written.
+    FakeOutputFiles* writes = nullptr;
+    std::uint64_t writeSize = 4096;
 
     std::vector<Call> calls;
     // Calls of one operation, in order.
