@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ class FakeMediaEngine final : public IMediaEngine {
     // Null: nothing is written.
     FakeOutputFiles* writes = nullptr;
     std::uint64_t writeSize = 4096;
+    // Instead of writes: called with the url= path and writeSize, for output files elsewhere.
+    std::function<void(const std::string& path, std::uint64_t size)> writeFile;
 
     std::vector<Call> calls;
     // Calls of one operation, in order.
