@@ -121,6 +121,10 @@ CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& se
         settings.Override(keys::VideoCodec, "0");
         settings.Override(keys::AudioCodec, "0");
     }
+    // "--answer-overwrite no" is this run's word on the user's files: the stored "replace
+    // without asking" must not skip the question it answers.
+    if (options.overwrite == OverwriteAnswer::No)
+        settings.Override(keys::DonotAskWhenOverwriteExistingFiles, "0");
     LoadStartupProfile(p.profile, settings, *m.files, *m.drives, services.moduleFolder);
 
     RipState& rip = p.planner->State();
@@ -168,6 +172,9 @@ int CHeadlessRip::Finish() {
         p.Say(p.setupError);
         return kExitUsage;
     }
+    const RipReport& report = p.planner->Report();
+    if (!report.keptFile.empty())
+        p.Say("the incomplete file is kept as " + p.terminal->Native(report.keptFile));
     if (p.interrupted) {
         p.Say("interrupted: the rip was stopped");
         return kExitInterrupted;
@@ -176,6 +183,8 @@ int CHeadlessRip::Finish() {
         case RipOutcome::Converted:
             *p.services.out << p.terminal->Native(p.planner->State().currentJobTarget) << '\n'
                             << std::flush;
+            // A reader that went away (a closed pipe) does not undo the rip.
+            if (!*p.services.out) p.Say("standard output is closed: the path was not written");
             return kExitConverted;
         case RipOutcome::None:
             p.Say("no DVD-Video disc was found");
@@ -189,7 +198,8 @@ int CHeadlessRip::Finish() {
         case RipOutcome::GivenUp:
             break;
     }
-    p.Say("the rip was given up: nothing was converted");
+    p.Say(report.keptFile.empty() ? "the rip was given up: nothing was converted"
+                                  : "the rip was given up: the disc was not converted to its end");
     return kExitFailed;
 }
 

@@ -19,8 +19,8 @@
 
 namespace {
 
-// Ctrl-C and SIGTERM reach the event loop through a pipe: the rip is stopped on the window
-// thread's equivalent, never inside the signal handler.
+// Ctrl-C, SIGTERM and SIGHUP (a closed terminal) reach the event loop through a pipe: the
+// rip is stopped on the window thread's equivalent, never inside the signal handler.
 int interruptPipe[2] = {-1, -1};
 volatile sig_atomic_t interrupted = 0;
 
@@ -40,6 +40,16 @@ void CatchInterrupts() {
     action.sa_flags = static_cast<int>(SA_RESETHAND);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
+// A reader of standard output or error that went away (a pipe into a program that ended) is
+// no reason to die in the middle of a rip: the write fails with EPIPE and the rip goes on.
+void IgnoreClosedPipes() {
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGPIPE, &action, nullptr);
 }
 
 }  // namespace
@@ -49,6 +59,7 @@ int main(int argc, char** argv) {
     // break the progress line; the program's engine messages still say why a job failed.
     // VLC_VERBOSE=0 or higher brings it back. No other thread runs yet to read the environment.
     ::setenv("VLC_VERBOSE", "-1", 0);  // NOLINT(concurrency-mt-unsafe)
+    IgnoreClosedPipes();
     QCoreApplication application(argc, argv);
     const zentavo::RipperAppPaths paths = zentavo::CurrentAppPaths();
 

@@ -2,9 +2,11 @@
 // paths ("C:\Converted Videos\MOVIE.mpg"). Names are taken exactly: no wildcards.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zentavo {
 
@@ -19,6 +21,14 @@ class IOutputFiles {
     virtual bool RemoveFile(const std::string& path) = 0;
     // Creates one folder; false when it was not created, also when it exists already.
     virtual bool CreateFolder(const std::string& path) = 0;
+    // Gives the file at from the name to in one step. An existing file of that name is
+    // replaced only when replace is true; false when nothing was renamed.
+    virtual bool RenameFile(const std::string& from, const std::string& to, bool replace) = 0;
+    // Up to count bytes of the file at path from offset, fewer at its end; nothing when the
+    // file cannot be read.
+    virtual std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path,
+                                                               std::uint64_t offset,
+                                                               std::size_t count) = 0;
 };
 
 }  // namespace zentavo

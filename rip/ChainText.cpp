@@ -39,6 +39,12 @@ std::size_t ExtensionDot(std::string_view path) {
     return dot;
 }
 
+// The extension of the profile's own container; empty outside the table.
+std::string_view ExtensionOf(const CEncodingProfile& profile) {
+    const ContainerEntry* container = FindContainer(profile.video.videoMethod);
+    return container ? container->extension : std::string_view();
+}
+
 }  // namespace
 
 std::string DrivePart(const std::string& discFolder) {
@@ -67,6 +73,23 @@ std::string FileExtension(std::string_view path) {
 
 std::string SuggestedNewName(std::string_view outputPath) {
     return std::string(outputPath.substr(0, ExtensionDot(outputPath))) + "_new" + "_";
+}
+
+std::string PartialName(std::string_view finalPath, int n) {
+    std::string name(finalPath);
+    if (n > 1) name += "." + std::to_string(n);
+    return name + ".part";
+}
+
+std::string IncompleteName(std::string_view finalPath, int n) {
+    const std::size_t dot = ExtensionDot(finalPath);
+    const std::string_view stem = finalPath.substr(0, dot);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view() : finalPath.substr(dot);
+    std::string name(stem);
+    name += n > 1 ? " (incomplete " + std::to_string(n) + ")" : std::string(" (incomplete)");
+    name += extension;
+    return name;
 }
 
 std::string ChainText(const CEncodingProfile& profile, const std::string& outputPath,
@@ -107,8 +130,15 @@ std::string DefaultOutputPath(const std::string& outputFolder, std::string_view 
 RipJob ComposeJob(const CEncodingProfile& profile, const std::string& discFolder,
                   const JobTarget& target, ChainForm form) {
     CEncodingProfile job = profile;
-    if (target.chosen) ApplyExtensionOverride(job, FileExtension(target.path));
-    return RipJob{DiscMrl(discFolder), target.path, ChainText(job, target.path, form)};
+    // A name clash settled in the save dialog keeps the container and codecs the user set
+    // up: the dialog offers their extension, and accepting it (or a sibling spelling such as
+    // ".mpeg") is no request for another container. Only another container's extension
+    // switches, by its row of the table.
+    const ExtensionOverride* chosenRow = FindExtensionOverride(FileExtension(target.path));
+    if (target.chosen && chosenRow != FindExtensionOverride(ExtensionOf(profile)))
+        ApplyExtensionOverride(job, FileExtension(target.path));
+    const std::string& written = target.written.empty() ? target.path : target.written;
+    return RipJob{DiscMrl(discFolder), written, ChainText(job, written, form)};
 }
 
 }  // namespace zentavo

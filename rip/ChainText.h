@@ -33,15 +33,25 @@ std::string FileExtension(std::string_view path);
 // extension's dot, then "_new_".
 std::string SuggestedNewName(std::string_view outputPath);
 
+// The name an attempt writes under until it converted: the final path with ".part" after it,
+// or ".<n>.part" for n from 2 when another file holds the plain one.
+std::string PartialName(std::string_view finalPath, int n = 1);
+
+// The name an unfinished but playable file is kept under: " (incomplete)" before the final
+// path's extension, " (incomplete <n>)" for n from 2.
+std::string IncompleteName(std::string_view finalPath, int n = 1);
+
 // ":sout=#transcode{...}" for one job; the output path goes in unchanged, backslashes and all.
 std::string ChainText(const CEncodingProfile& profile, const std::string& outputPath,
                       ChainForm form);
 
-// The file a job writes: the path, and whether the user picked it in the save dialog, whose
-// extension then decides mux and codecs for that job.
+// The file a job makes: the path it ends under, and whether the user picked it in the save
+// dialog, whose extension then decides mux and codecs for that job when it names another
+// container than the profile's. The engine writes under written (path itself when empty).
 struct JobTarget {
     std::string path;
     bool chosen = false;
+    std::string written;
 };
 
 struct RipJob {
@@ -60,7 +70,8 @@ std::string DefaultOutputPath(const std::string& outputFolder, std::string_view 
                               std::int32_t jobNumber, const std::string& extension);
 
 // The job that converts the drive of the disc folder into target. The profile's codecs hold
-// unless the target was chosen, when its extension's row switches them for this job only.
+// unless the target was chosen with the extension of another container, when that
+// extension's row switches them for this job only.
 RipJob ComposeJob(const CEncodingProfile& profile, const std::string& discFolder,
                   const JobTarget& target, ChainForm form);
 

@@ -87,9 +87,12 @@ void CRipPlanner::StartNextJob() {
             return;
         }
         targetChosen_ = target->chosen;
-        job = ComposeJob(profile_, discFolder, *target,
+        JobTarget written = *target;
+        written.written = PartialOfAttempt(target->path);
+        job = ComposeJob(profile_, discFolder, written,
                          state_.previewEnabled ? ChainForm::Duplicate : ChainForm::Standard);
         state_.currentJobTarget = outputPath;
+        state_.currentJobPartial = written.written;
         report_.outputFile = outputPath;
     } catch (const std::exception&) {
         // The job is given up with its message, and the rip ends through the next job. (Only a
@@ -116,7 +119,7 @@ std::optional<JobTarget> CRipPlanner::TargetOfAttempt(const std::string& discFol
         // gone meanwhile has none) would overwrite another file without a question, and would
         // forget a name the user chose instead of overwriting.
         outputPath = state_.currentJobTarget;
-        return JobTarget{outputPath, targetChosen_};
+        return JobTarget{outputPath, targetChosen_, {}};
     }
     // Our volume query raises no critical-error dialog, so nothing needs suppressing.
     const auto volume = io_.drives.GetVolumeInformation(DrivePart(discFolder) + "\\");
@@ -131,11 +134,11 @@ std::optional<JobTarget> CRipPlanner::ChooseTarget(const std::string& formedPath
                                                    const std::string& extension) {
     if (state_.retryCount != 0 || profile_.options.doNotAskOverwrite != 0 ||
         !io_.files.Exists(formedPath))
-        return JobTarget{formedPath, false};
+        return JobTarget{formedPath, false, {}};
     const MessageAnswer answer =
         io_.questions.Ask(RipQuestion::Overwrite, Format(texts::kAlreadyExist, formedPath.c_str()),
                           texts::kAlreadyExistCaption, MessageButtons::YesNo, MessageIcon::None);
-    if (answer == MessageAnswer::Yes) return JobTarget{formedPath, false};  // overwritten
+    if (answer == MessageAnswer::Yes) return JobTarget{formedPath, false, {}};  // overwritten
 
     SaveFileRequest request;
     request.initialFileName = SuggestedNewName(formedPath);
@@ -143,7 +146,19 @@ std::optional<JobTarget> CRipPlanner::ChooseTarget(const std::string& formedPath
     request.filter = texts::kSaveFilter;
     const std::optional<std::string> chosen = io_.saveDialog.GetSaveFileName(request);
     if (!chosen) return std::nullopt;
-    return JobTarget{*chosen, true};
+    return JobTarget{*chosen, true, {}};
+}
+
+std::string CRipPlanner::PartialOfAttempt(const std::string& finalPath) {
+    // A repeat writes over its own attempt's leftovers rather than beside them.
+    if (!state_.currentJobPartial.empty()) return state_.currentJobPartial;
+    // A partial name some other file holds (the leftover of a rip killed outright, say) is
+    // left alone.
+    for (int n = 1; n < kFreeNameLimit; ++n) {
+        std::string name = PartialName(finalPath, n);
+        if (!io_.files.Exists(name)) return name;
+    }
+    return PartialName(finalPath, kFreeNameLimit);
 }
 
 void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText) {
@@ -176,6 +191,7 @@ void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText
 
 void CRipPlanner::GiveUpJob(const std::string& message) {
     report_.reason = message;
+    SettleUnfinished();
     ShowError(message);
     state_.retryCount = 0;
     ++state_.jobNumber;

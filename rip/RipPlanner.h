@@ -119,6 +119,15 @@ class CRipPlanner {
     // and picks another in the save dialog; nothing when the dialog is cancelled.
     std::optional<JobTarget> ChooseTarget(const std::string& formedPath,
                                           const std::string& extension);
+    // The name the engine writes under for this attempt: the one the job's last attempt
+    // wrote, or a free partial name beside finalPath.
+    std::string PartialOfAttempt(const std::string& finalPath);
+    // A converted attempt's file takes its final name; false (with the reason in the report)
+    // when it is no playable file of the video asked for, or cannot be named.
+    bool GiveFinalName();
+    // What an attempt that did not convert leaves: kept under a name that says it is
+    // incomplete when a player can open it, else removed.
+    void SettleUnfinished();
     void AttemptEnded();
     // Whether the attempt that just ended converted the job, by the engine's word on it.
     bool AttemptConverted();

@@ -3,9 +3,11 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/Format.h"
 #include "disc/DvdDisc.h"
+#include "rip/OutputCheck.h"
 #include "rip/RipPlanner.h"
 #include "rip/RipTexts.h"
 
@@ -42,11 +44,13 @@ void CRipPlanner::AttemptEnded() {
     // Asked after the stop: a muxer writes its last bytes (an MP4 index) only then, and a full
     // disk may refuse them.
     state_.attemptOutcome = io_.engine.Outcome();
-    const bool converted = AttemptConverted();
+    report_.reason.clear();
+    const bool converted = AttemptConverted() && GiveFinalName();
     state_.progressSeen = false;
     if (!converted) {
         report_.failure = state_.attemptOutcome;
-        report_.reason = FailureReason(state_.attemptOutcome, io_.engine.Reason());
+        if (report_.reason.empty())
+            report_.reason = FailureReason(state_.attemptOutcome, io_.engine.Reason());
         AttemptFailed(DiscStillPresent());
         return;
     }
@@ -72,8 +76,69 @@ bool CRipPlanner::AttemptConverted() {
     // A short job converts before the first tick of the progress timer: what it wrote counts.
     // The disc folder is not asked: the engine reads on through the files it holds open, so a
     // folder gone afterwards says nothing of what was converted.
-    const std::optional<std::uint64_t> size = io_.files.FileSize(state_.currentJobTarget);
+    const std::optional<std::uint64_t> size = io_.files.FileSize(state_.currentJobPartial);
     return state_.attemptOutcome == JobOutcome::Ended && size && *size > 0;
+}
+
+bool CRipPlanner::GiveFinalName() {
+    const std::string& partial = state_.currentJobPartial;
+    switch (InspectOutput(io_.files, partial)) {
+        case OutputState::Playable:
+            break;
+        case OutputState::Missing:
+        case OutputState::Empty:
+            state_.attemptOutcome = JobOutcome::WriteError;
+            report_.reason = "the media engine wrote nothing";
+            return false;
+        case OutputState::NoIndex:
+            // The muxer writes an MP4's index when it closes the file: a full disk refuses it
+            // without the engine noticing.
+            state_.attemptOutcome = JobOutcome::WriteError;
+            report_.reason = "the video file could not be written to its end (it has no index)";
+            return false;
+        case OutputState::NoVideo:
+            // A muxer that refuses the video stream writes the sound alone, and says so only
+            // in passing.
+            state_.attemptOutcome = JobOutcome::MissingCodec;
+            report_.reason = "the video file holds no video: the muxer refused the video stream";
+            return false;
+    }
+    // Yes to the overwrite question (or no question asked) replaces the file of that name now,
+    // and only now: until the rip has converted, the old file stays as it was.
+    if (!io_.files.RenameFile(partial, state_.currentJobTarget, true)) {
+        state_.attemptOutcome = JobOutcome::WriteError;
+        report_.reason = "the converted file could not be given its name";
+        return false;
+    }
+    state_.currentJobPartial.clear();
+    return true;
+}
+
+void CRipPlanner::SettleUnfinished() {
+    const std::string partial = std::exchange(state_.currentJobPartial, std::string());
+    if (partial.empty()) return;
+    switch (InspectOutput(io_.files, partial)) {
+        case OutputState::Missing:
+            return;
+        case OutputState::Empty:
+            io_.files.RemoveFile(partial);
+            return;
+        case OutputState::NoIndex:
+            io_.files.RemoveFile(partial);
+            report_.unplayableRemoved = true;
+            return;
+        case OutputState::NoVideo:  // the sound of the disc is still worth something
+        case OutputState::Playable:
+            break;
+    }
+    for (int n = 1; n <= kFreeNameLimit; ++n) {
+        const std::string kept = IncompleteName(state_.currentJobTarget, n);
+        if (!io_.files.Exists(kept) && io_.files.RenameFile(partial, kept, false)) {
+            report_.keptFile = kept;
+            return;
+        }
+    }
+    report_.keptFile = partial;  // no free name: it stays under the partial one
 }
 
 void CRipPlanner::AttemptFailed(bool discPresent) {
@@ -90,11 +155,7 @@ void CRipPlanner::AttemptFailed(bool discPresent) {
         state_.retryCount = kRetryAfterTryAgain;
         report_.attemptsAllowed = report_.attempt + kSilentRetries - kRetryAfterTryAgain + 1;
     } else {
-        // An empty file is the job's own leftover, and a file cut short by a write error is no
-        // result; anything else may be worth keeping.
-        if (state_.attemptOutcome == JobOutcome::WriteError ||
-            io_.files.FileSize(state_.currentJobTarget) == std::uint64_t{0})
-            io_.files.RemoveFile(state_.currentJobTarget);
+        SettleUnfinished();
         state_.retryCount = 0;
         ++state_.jobNumber;
     }
@@ -118,6 +179,8 @@ void CRipPlanner::StopRip() {
     }
     if (state_.previewEnabled) io_.preview.Hide();
     const bool running = state_.ripActive;
+    // The engine has let go of the file: a stopped rip's muxer has closed it.
+    SettleUnfinished();
     if (running) ++state_.convertedCount;
     ReportEnd(running, RipOutcome::Stopped);
     if (running) RunAfterRipActions(RipOutcome::Stopped);
@@ -191,8 +254,14 @@ void CRipPlanner::ReportEnd(bool ended, RipOutcome outcome) {
     if (outcome != RipOutcome::Stopped && outcome != RipOutcome::Converted) report_.percent = 0;
     if (outcome != RipOutcome::GivenUp) report_.reason.clear();
     report_.bytesWritten = 0;
-    if (outcome != RipOutcome::Cancelled && !state_.currentJobTarget.empty())
-        report_.bytesWritten = io_.files.FileSize(state_.currentJobTarget).value_or(0);
+    const std::string& result =
+        outcome == RipOutcome::Converted ? state_.currentJobTarget : report_.keptFile;
+    if (outcome == RipOutcome::Cancelled) {
+        report_.keptFile.clear();
+        report_.unplayableRemoved = false;
+    } else if (!result.empty()) {
+        report_.bytesWritten = io_.files.FileSize(result).value_or(0);
+    }
     io_.observer.RipEnded(report_);
 }
 

@@ -9,9 +9,19 @@ namespace zentavo {
 
 namespace {
 
-std::string Written(std::uint64_t bytes) {
-    if (bytes == 0) return "nothing was written";
-    return Format("%.1f MB written", static_cast<double>(bytes) / 1e6);
+// The last part of a letter path.
+std::string FileNameOf(const std::string& letterPath) {
+    const std::size_t slash = letterPath.find_last_of("\\/");
+    return slash == std::string::npos ? letterPath : letterPath.substr(slash + 1);
+}
+
+// What an unfinished rip left behind.
+std::string Left(const RipReport& report) {
+    if (!report.keptFile.empty())
+        return Format("%.1f MB kept as ", static_cast<double>(report.bytesWritten) / 1e6) +
+               FileNameOf(report.keptFile);
+    if (report.unplayableRemoved) return "the unfinished file could not be played and was removed";
+    return "nothing was written";
 }
 
 }  // namespace
@@ -47,11 +57,13 @@ std::string RipEndText(const RipReport& report) {
         case RipOutcome::Converted:
             return texts::kCompleted;
         case RipOutcome::Stopped:
-            return Format("%s at %d%%: ", texts::kStoppedAt, report.percent) +
-                   Written(report.bytesWritten);
-        case RipOutcome::GivenUp:
-            return report.reason.empty() ? std::string(texts::kFailed)
-                                         : std::string(texts::kFailed) + ": " + report.reason;
+            return Format("%s at %d%%: ", texts::kStoppedAt, report.percent) + Left(report);
+        case RipOutcome::GivenUp: {
+            std::string text = texts::kFailed;
+            if (!report.reason.empty()) text += ": " + report.reason;
+            if (!report.keptFile.empty() || report.unplayableRemoved) text += "; " + Left(report);
+            return text;
+        }
         case RipOutcome::Cancelled:
             return std::string(texts::kCancelled) + ": nothing was written";
     }

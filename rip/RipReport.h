@@ -44,6 +44,11 @@ struct RipReport {
     std::string outputFile;
     // Once the rip has ended: the size of what its file holds (0 when there is none).
     std::uint64_t bytesWritten = 0;
+    // Once a rip that did not convert has ended: the letter path its unfinished but playable
+    // file is kept under, a name that says it is incomplete; empty when none was kept.
+    std::string keptFile;
+    // The unfinished file could not be played (an MP4 without its index) and was removed.
+    bool unplayableRemoved = false;
     // The seconds of the disc the engine had converted at its last reading of this attempt.
     std::int32_t convertedSeconds = 0;
     // Why the last attempt failed, or why the rip was given up, in words a user understands;

@@ -23,6 +23,9 @@ inline constexpr std::int16_t kSilentRetries = 3;
 // comes back, and the overwrite question comes back once on the way (the counter passes 0).
 inline constexpr std::int16_t kRetryAfterTryAgain = -1;
 
+// Partial and incomplete names are looked for this far beside one final name.
+inline constexpr int kFreeNameLimit = 9999;
+
 // Where a rip stands, as the job number tells it.
 enum class RipPhase {
     Closed,    // the main window has closed; a later start begins afresh
@@ -44,6 +47,8 @@ struct RipState {
     std::uint32_t progressTimer = 0;  // timer id while the progress timer runs, else 0
     std::string outputFolder;         // kDefaultOutputFolder once the main window is initialised
     std::string currentJobTarget;     // output path of the job handed to the engine
+    // Where the engine writes the current job until it converted; empty once settled.
+    std::string currentJobPartial;
 
     RipPhase Phase() const {
         if (jobNumber < 0) return RipPhase::Closed;

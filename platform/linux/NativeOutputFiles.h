@@ -25,6 +25,10 @@ class NativeOutputFiles final : public IOutputFiles {
     std::optional<std::uint64_t> FileSize(const std::string& path) override;
     bool RemoveFile(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
+    bool RenameFile(const std::string& from, const std::string& to, bool replace) override;
+    std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path,
+                                                       std::uint64_t offset,
+                                                       std::size_t count) override;
 
   private:
     const DriveNamespace& drives_;

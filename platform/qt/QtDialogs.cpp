@@ -144,10 +144,21 @@ std::optional<std::string> QtSaveDialog::GetSaveFileName(const SaveFileRequest& 
     QFileDialog dialog(owner_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (const QString filters = QtFilterList(request.filter); !filters.isEmpty())
-        dialog.setNameFilters(filters.split(QStringLiteral(";;")));
     QString suffix = Q(request.defaultExtension);
     if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+    if (const QString filters = QtFilterList(request.filter); !filters.isEmpty()) {
+        const QStringList list = filters.split(QStringLiteral(";;"));
+        dialog.setNameFilters(list);
+        // The container the rip was set up for is offered first: accepting the dialog as it
+        // opens keeps it.
+        const QString pattern = QStringLiteral("*.") + suffix;
+        for (const QString& entry : list)
+            if (!suffix.isEmpty() &&
+                entry.contains(QStringLiteral("(") + pattern, Qt::CaseInsensitive)) {
+                dialog.selectNameFilter(entry);
+                break;
+            }
+    }
     dialog.setDefaultSuffix(suffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptBeforeReplace);
     dialog.selectFile(InitialFile(*drives, request.initialFileName));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "app/RipperDlg.h"
 #include "app/SettingsDlg.h"
 #include "platform/FolderPicker.h"
+#include "platform/linux/NativeOutputFiles.h"
 #include "tests/app/TestMachine.h"
 #include "tests/support/FakeSettingsStore.h"
 #include "tests/support/QtTestApp.h"
@@ -53,6 +55,16 @@ class WindowTest : public ::testing::Test {
     void TearDown() override { window.reset(); }
 
     // The window, made and shown; useEngine: a real engine (null) instead of the fake.
+    // The fake engine writes its output where the real one would, so that a job it ends well
+    // has a file to show for it.
+    void EngineWritesFiles() {
+        engine.writeFile = [this](const std::string& path, std::uint64_t size) {
+            if (const auto native = ResolveOutputPath(*machine.own.Services().drives, path))
+                std::ofstream(*native, std::ios::binary | std::ios::trunc)
+                    << std::string(static_cast<std::size_t>(size), 'x');
+        };
+    }
+
     CRipperDlg& Open(IMediaEngine* engineToUse = nullptr, bool fakeEngine = true) {
         RipperDlgServices s;
         s.moduleFolder = module.String() + "/";

@@ -128,6 +128,7 @@ TEST_F(WindowTest, StartTwiceStartsOneRipAndDragWaitsForItsEnd) {
 // way to its folder; a stopped one says how far it came.
 TEST_F(WindowTest, TheMovieShowsHowTheRipEnded) {
     CRipperDlg& w = Open();
+    EngineWritesFiles();
     ASSERT_TRUE(WaitForDisc());
     auto shown = [&](const char* name, const char* property) {
         QObject* item = FindItem(w.Movie(), name);
@@ -144,6 +145,7 @@ TEST_F(WindowTest, TheMovieShowsHowTheRipEnded) {
     EXPECT_EQ(shell.executed, std::vector<std::string>{"open C:\\Converted Videos"});
 
     engine.ScriptItem({{0.4f, 3}});
+    box.answers = {MessageAnswer::Yes};  // the file of the first rip is there: overwrite it
     w.OnFSCommand("ID_FS_Start", "");
     ASSERT_TRUE(ProcessEventsUntil([&] { return w.Rip().progressSeen; }));
     w.OnFSCommand("ID_FS_Stop", "");

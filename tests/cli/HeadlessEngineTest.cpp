@@ -114,7 +114,8 @@ TEST_F(HeadlessEngineTest, CtrlCStopsTheRipAsTheStopCommandDoes) {
     // container, stays.
     EXPECT_TRUE(said.contains("zentavo-rip: interrupted: the rip was stopped"))
         << said.toStdString();
-    EXPECT_GT(fs::file_size(home.Path() / "rips" / "MOVIE.ogg"), 0u);
+    EXPECT_GT(fs::file_size(home.Path() / "rips" / "MOVIE (incomplete).ogg"), 0u);
+    EXPECT_FALSE(fs::exists(home.Path() / "rips" / "MOVIE.ogg"));
 }
 
 }  // namespace

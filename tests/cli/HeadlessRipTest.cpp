@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/linux/NativeOutputFiles.h"
 #include "rip/RipPlanner.h"
 #include "tests/app/TestMachine.h"
 #include "tests/support/CaseNames.h"
@@ -57,6 +58,11 @@ class HeadlessRipTest : public ::testing::Test {
         });
         services.machine = machine->Services();
         services.machine.engine = &engine;
+        // The engine writes its output where the run's drives put it, as the real one does.
+        engine.writeFile = [this](const std::string& path, std::uint64_t size) {
+            const auto native = ResolveOutputPath(rip->Drives(), path);
+            if (native) std::ofstream(*native, std::ios::binary) << std::string(size, '\0');
+        };
         services.machine.driveControl = &driveControl;
         services.machine.power = &power;
         services.machine.timers = &timers;
@@ -134,7 +140,10 @@ TEST_P(FlagTest, TheJobIsTheOneAskedForAndNothingIsStored) {
     const std::string url = c.chainPart.substr(c.chainPart.find("url=\"") + 5);
     std::string native = url.substr(0, url.find('"'));
     std::replace(native.begin(), native.end(), '\\', '/');
+    native.erase(native.size() - std::string_view(".part").size());  // its final name
     EXPECT_EQ(out.str(), home.String() + native.substr(2) + "\n");
+    EXPECT_TRUE(std::filesystem::exists(home.String() + native.substr(2)));
+    EXPECT_FALSE(std::filesystem::exists(home.String() + native.substr(2) + ".part"));
 }
 
 const std::string kOut = "url=\"C:\\Converted Videos\\";
@@ -148,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "vcodec=mp4v,vb=1024,scale=1,acodec=mp4a,ab=128,channels=2,samplerate=48000,"
                  "deinterlace}:standard{access=file,mux=mov," +
-                     kOut + "ntsc.mov\"}",
+                     kOut + "ntsc.mov.part\"}",
                  "Ripping...50%"},
         FlagCase{"container by name overrides the stored one",
                  {"--container", "mp4"},
@@ -159,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "vcodec=h264,vb=768,scale=1,acodec=mp4a,ab=128,channels=2,samplerate=48000,"
                  "deinterlace}:standard{access=file,mux=mp4," +
-                     kOut + "ntsc.mp4\"}",
+                     kOut + "ntsc.mp4.part\"}",
                  ""},
         FlagCase{"container by index overrides the stored one",
                  {"--container", "6"},
@@ -167,25 +176,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "vcodec=mp4v,vb=1024,scale=1,acodec=mp3,ab=128,channels=2,samplerate=48000,"
                  "deinterlace}:standard{access=file,mux=avi," +
-                     kOut + "ntsc.avi\"}",
+                     kOut + "ntsc.avi.part\"}",
                  ""},
         FlagCase{"overwrite yes keeps the name",
                  {"--answer-overwrite", "yes"},
                  {},
                  {"Converted Videos/ntsc.mpg"},
-                 "mux=ts," + kOut + "ntsc.mpg\"}",
+                 "mux=ts," + kOut + "ntsc.mpg.part\"}",
                  "-> yes (--answer-overwrite)"},
         FlagCase{"overwrite no takes a free name",
                  {"--answer-overwrite", "no"},
                  {},
                  {"Converted Videos/ntsc.mpg", "Converted Videos/ntsc_new_1.mpg"},
-                 "mux=ts," + kOut + "ntsc_new_2.mpg\"}",
+                 "mux=ts," + kOut + "ntsc_new_2.mpg.part\"}",
+                 "Saving as "},
+        FlagCase{"overwrite no wins over the stored replace without asking",
+                 {"--answer-overwrite", "no"},
+                 {{"DonotAskWhenOverwriteExistingFiles", "1"}},
+                 {"Converted Videos/ntsc.mpg"},
+                 "mux=ts," + kOut + "ntsc_new_1.mpg.part\"}",
+                 "-> no (--answer-overwrite)"},
+        FlagCase{"a free name keeps the container and its codecs",
+                 {"--container", "mp4"},
+                 {},
+                 {"Converted Videos/ntsc.mp4"},
+                 "vcodec=h264,vb=1024,scale=1,acodec=mp4a,ab=128,channels=2,samplerate=48000,"
+                 "deinterlace}:standard{access=file,mux=mp4," +
+                     kOut + "ntsc_new_1.mp4.part\"}",
                  "Saving as "},
         FlagCase{"without a terminal an existing file is kept",
                  {},
                  {},
                  {"Converted Videos/ntsc.mpg"},
-                 "mux=ts," + kOut + "ntsc_new_1.mpg\"}",
+                 "mux=ts," + kOut + "ntsc_new_1.mpg.part\"}",
                  "-> no (nobody to ask"}),
     [](const auto& row) { return CaseName(row.param.name); });
 
@@ -197,7 +220,7 @@ TEST_F(HeadlessRipTest, OutputFolderIsTakenFromTheCurrentFolderAndMade) {
     fs::current_path(before);
     EXPECT_EQ(code, kExitConverted) << err.str();
     EXPECT_TRUE(fs::is_directory(home.Path() / "rips" / "today"));
-    EXPECT_NE(Chain().find("url=\"C:\\rips\\today\\ntsc.mpg\""), std::string::npos) << Chain();
+    EXPECT_NE(Chain().find("url=\"C:\\rips\\today\\ntsc.mpg.part\""), std::string::npos) << Chain();
 }
 
 TEST_F(HeadlessRipTest, AFolderBecomesADriveWhetherItHoldsVideoTsOrIsIt) {
@@ -218,7 +241,8 @@ TEST_F(HeadlessRipTest, AFolderBecomesADriveWhetherItHoldsVideoTsOrIsIt) {
         ASSERT_EQ(engine.CallsOf(Op::AddTarget).size(), 1u);
         EXPECT_EQ(engine.CallsOf(Op::AddTarget)[0].mrl, "dvdsimple://D:");
         EXPECT_EQ(rip->Drives().DriveOf('D')->folder, kDiscs + "/pal");
-        EXPECT_NE(Chain().find(kOut + "pal.mpg\""), std::string::npos) << Chain();
+        EXPECT_NE(Chain().find(kOut + "pal.mpg.part\""), std::string::npos) << Chain();
+        std::filesystem::remove(home.String() + "/Converted Videos/pal.mpg");
     }
 }
 

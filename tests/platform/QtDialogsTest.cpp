@@ -230,6 +230,28 @@ TEST_F(QtFileDialogsTest, TheSaveDialogStartsAtTheSuggestionWithTheProgramsFilte
     }
 }
 
+TEST_F(QtFileDialogsTest, TheSaveDialogOffersTheRipsOwnContainerFirst) {
+    QtSaveDialog save(nullptr, Drives());
+    const std::pair<const char*, const char*> cases[] = {
+        {".mp4", "Ipod Supprted File (*.mp4) (*.mp4)"},
+        {".ogg", "Ogg File (*.ogg) (*.ogg)"},
+        {".mpg", "Movie File (*.mpg;*.mpeg;*.mpe) (*.mpg)"},
+        {".asf", "Windows Media File (*.asf;*.wmv) (*.asf *.wmv)"},
+    };
+    for (const auto& [extension, filter] : cases) {
+        SCOPED_TRACE(extension);
+        QString selected;
+        OnModal<QFileDialog>(&context, [&](QFileDialog* dialog) {
+            selected = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        SaveFileRequest request = Request("C:\\Converted\\movie_new_");
+        request.defaultExtension = extension;
+        EXPECT_EQ(save.GetSaveFileName(request), std::nullopt);
+        EXPECT_EQ(selected, filter);
+    }
+}
+
 TEST_F(QtFileDialogsTest, TheChosenFileComesBackAsALetterPath) {
     QtSaveDialog save(nullptr, Drives());
     const SaveFileRequest request = Request("C:\\Converted\\movie.mpg");

@@ -56,10 +56,13 @@ class HookedMessageBox final : public IMessageBox {
 using Op = FakeMediaEngine::Operation;
 
 inline constexpr const char* kTarget = "C:\\Converted Videos\\MOVIE.mpg";
+// Where the engine writes until the job converted.
+inline constexpr const char* kPartial = "C:\\Converted Videos\\MOVIE.mpg.part";
+inline constexpr const char* kIncomplete = "C:\\Converted Videos\\MOVIE (incomplete).mpg";
 inline constexpr const char* kDefaultChain =
     ":sout=#transcode{vcodec=mp1v,vb=1024,scale=1,acodec=mpga,ab=128,channels=2,"
     "samplerate=48000,deinterlace}:standard{access=file,mux=ts,url=\"C:\\Converted "
-    "Videos\\MOVIE.mpg\"}";
+    "Videos\\MOVIE.mpg.part\"}";
 
 class RipTest : public ::testing::Test {
   public:
@@ -68,6 +71,7 @@ class RipTest : public ::testing::Test {
         profile.video.videoCodec = "mp1v";
         profile.audio.audioCodec = "mpga";
         planner.State().outputFolder = kDefaultOutputFolder;
+        engine.writes = &out;
         PutDisc('D', "MOVIE");
         h.catalogue.LoadDisc(0, true);  // the start-up search
         h.movie.ClearHistory();

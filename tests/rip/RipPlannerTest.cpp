@@ -92,7 +92,7 @@ TEST_F(RipTest, PreviewSwitchTakesTrueOrOneInAnyCase) {
         EXPECT_TRUE(preview.exists);
         const std::string chain = Chains().back();
         EXPECT_EQ(chain.find(":duplicate{dst=display,dst=std{") != std::string::npos, on) << text;
-        EXPECT_EQ(chain.substr(chain.size() - 3), on ? "\"}}" : "g\"}") << text;
+        EXPECT_EQ(chain.substr(chain.size() - 3), on ? "\"}}" : "t\"}") << text;
         planner.StopRip();
         EXPECT_FALSE(preview.visible);
         EXPECT_TRUE(preview.exists);  // hidden, not destroyed
@@ -126,7 +126,8 @@ TEST_F(RipTest, ExistingFileAsksBeforeOverwriting) {
     EXPECT_TRUE(request.promptBeforeReplace);
     EXPECT_TRUE(request.pathMustExist);
     EXPECT_EQ(planner.State().currentJobTarget, "C:\\Converted Videos\\Other.mpg");
-    EXPECT_NE(Chains().back().find("url=\"C:\\Converted Videos\\Other.mpg\"}"), std::string::npos);
+    EXPECT_NE(Chains().back().find("url=\"C:\\Converted Videos\\Other.mpg.part\"}"),
+              std::string::npos);
     planner.StopRip();
 
     profile.options.doNotAskOverwrite = 1;
@@ -154,6 +155,8 @@ TEST_F(RipTest, CancelledSaveDialogEndsTheRipWithoutAfterRipActions) {
     EXPECT_EQ(out.files.at(kTarget), 100u);
 }
 
+// Another container's extension switches; the profile's own (any spelling of it) keeps the
+// container and codecs the user set up.
 TEST_F(RipTest, SaveDialogExtensionSwitchesThisJobsMuxAndCodecs) {
     struct Case {
         const char* chosen;
@@ -162,9 +165,13 @@ TEST_F(RipTest, SaveDialogExtensionSwitchesThisJobsMuxAndCodecs) {
         const char* audio;
     };
     const Case cases[] = {
-        {"C:\\x\\a.MOV", "mov", "mp4v", "mp4a"}, {"C:\\x\\a.mp4", "mp4", "mp4v", "mp4a"},
-        {"C:\\x\\a.wmv", "asf", "div3", "mpga"}, {"C:\\x\\a.avi", "avi", "mp1v", "mpga"},
-        {"C:\\x\\a.mpeg", "ts", "mp1v", "mpga"}, {"C:\\x\\a.ogg", "ogg", "mp1v", "mpga"},
+        {"C:\\x\\a.MOV", "mov", "mp4v", "mp4a"},
+        {"C:\\x\\a.mp4", "mp4", "mp4v", "mp4a"},
+        {"C:\\x\\a.wmv", "asf", "div3", "mpga"},
+        {"C:\\x\\a.avi", "avi", "mp1v", "mpga"},
+        {"C:\\x\\a.ogg", "ogg", "mp1v", "mpga"},
+        {"C:\\x\\a.mpeg", "ps", "mp2v", "mp2a"},  // the profile's own container
+        {"C:\\x\\a.MPG", "ps", "mp2v", "mp2a"},
         {"C:\\x\\a.txt", "ps", "mp2v", "mp2a"},  // no row: the container's settings stay
     };
     profile.video.videoMethod = 1;  // MPEG PS
@@ -181,7 +188,7 @@ TEST_F(RipTest, SaveDialogExtensionSwitchesThisJobsMuxAndCodecs) {
             << c.chosen;
         EXPECT_NE(chain.find(std::string("acodec=") + c.audio + ","), std::string::npos)
             << c.chosen;
-        EXPECT_NE(chain.find(std::string("mux=") + c.mux + ",url=\"" + c.chosen + "\""),
+        EXPECT_NE(chain.find(std::string("mux=") + c.mux + ",url=\"" + c.chosen + ".part\""),
                   std::string::npos)
             << c.chosen;
         planner.StopRip();
@@ -203,7 +210,8 @@ TEST_F(RipTest, RepeatedAttemptsKeepTheChosenFile) {
     const auto chains = Chains();
     ASSERT_EQ(chains.size(), 3u);
     EXPECT_EQ(chains[2], chains[0]);
-    EXPECT_NE(chains[2].find("mux=mov,url=\"C:\\Converted Videos\\Keep.mov\""), std::string::npos);
+    EXPECT_NE(chains[2].find("mux=mov,url=\"C:\\Converted Videos\\Keep.mov.part\""),
+              std::string::npos);
     EXPECT_EQ(saveDialog.requests.size(), 1u);
     EXPECT_EQ(h.box.shown.size(), 1u);
 }

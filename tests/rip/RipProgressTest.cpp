@@ -111,6 +111,7 @@ TEST_F(RipTest, TheReportTellsTheTimesTheAttemptAndTheOutcome) {
 TEST_F(RipTest, FailedAttemptsAndAGivenUpRipSayWhy) {
     for (int i = 0; i < 9; ++i) engine.ScriptItem({{-1.0f, -1}}, JobOutcome::ReadError);
     engine.reason = "read failed at block 7";
+    engine.writeSize = 1'200'000;  // what each attempt gets through before the bad block
     profile.options.shutdownWhenComplete = 1;
     h.box.answers = {MessageAnswer::Yes, MessageAnswer::No};  // Try Again, then Finish
     planner.StartRip(0);
@@ -127,10 +128,16 @@ TEST_F(RipTest, FailedAttemptsAndAGivenUpRipSayWhy) {
         expected.push_back("");
         expected.push_back(Format("Attempt %d of 9 failed: ", attempt) + why);
     }
-    expected.insert(expected.end(), {"", "Ripping Failed: " + why, ""});
+    // What the last attempt wrote plays as far as it goes; it is kept, and the name says so.
+    expected.insert(expected.end(),
+                    {"", "Ripping Failed: " + why + "; 1.2 MB kept as MOVIE (incomplete).mpg", ""});
     EXPECT_EQ(History("_root.progresstxt"), expected);
     EXPECT_EQ(planner.LastOutcome(), RipOutcome::GivenUp);
     EXPECT_EQ(planner.Report().reason, why);
+    EXPECT_EQ(planner.Report().keptFile, kIncomplete);
+    EXPECT_EQ(out.files.at(kIncomplete), 1'200'000u);
+    EXPECT_EQ(out.files.count(kPartial), 0u);
+    EXPECT_EQ(out.files.count(kTarget), 0u);
     EXPECT_EQ(Var("_root.ripOutcome"), "given up");
     // The user asked for a power-off when done; a rip that did not convert leaves it on.
     EXPECT_TRUE(power.steps.empty());
@@ -142,16 +149,25 @@ TEST(RipEndTextTest, EachEndingSaysWhatHappened) {
         int percent;
         std::uint64_t bytes;
         const char* reason;
+        const char* kept;
+        bool removed;
         const char* text;
     };
+    const char* const kept = "C:\\Films\\MOVIE (incomplete).mp4";
     const Case cases[] = {
-        {RipOutcome::Converted, 100, 5'000'000, "", "Ripping Completed"},
-        {RipOutcome::Stopped, 41, 137'000'000, "", "Ripping Stopped at 41%: 137.0 MB written"},
-        {RipOutcome::Stopped, 0, 0, "", "Ripping Stopped at 0%: nothing was written"},
-        {RipOutcome::GivenUp, 0, 0, "Error Occur 9003", "Ripping Failed: Error Occur 9003"},
-        {RipOutcome::GivenUp, 0, 0, "", "Ripping Failed"},
-        {RipOutcome::Cancelled, 0, 0, "", "Ripping Cancelled: nothing was written"},
-        {RipOutcome::None, 0, 0, "", ""},
+        {RipOutcome::Converted, 100, 5'000'000, "", "", false, "Ripping Completed"},
+        {RipOutcome::Stopped, 41, 137'000'000, "", kept, false,
+         "Ripping Stopped at 41%: 137.0 MB kept as MOVIE (incomplete).mp4"},
+        {RipOutcome::Stopped, 41, 0, "", "", true,
+         "Ripping Stopped at 41%: the unfinished file could not be played and was removed"},
+        {RipOutcome::Stopped, 0, 0, "", "", false, "Ripping Stopped at 0%: nothing was written"},
+        {RipOutcome::GivenUp, 0, 0, "Error Occur 9003", "", false,
+         "Ripping Failed: Error Occur 9003"},
+        {RipOutcome::GivenUp, 0, 1'200'000, "the disc could not be read", kept, false,
+         "Ripping Failed: the disc could not be read; 1.2 MB kept as MOVIE (incomplete).mp4"},
+        {RipOutcome::GivenUp, 0, 0, "", "", false, "Ripping Failed"},
+        {RipOutcome::Cancelled, 0, 0, "", "", false, "Ripping Cancelled: nothing was written"},
+        {RipOutcome::None, 0, 0, "", "", false, ""},
     };
     for (const Case& c : cases) {
         RipReport report;
@@ -159,6 +175,8 @@ TEST(RipEndTextTest, EachEndingSaysWhatHappened) {
         report.percent = c.percent;
         report.bytesWritten = c.bytes;
         report.reason = c.reason;
+        report.keptFile = c.kept;
+        report.unplayableRemoved = c.removed;
         EXPECT_EQ(RipEndText(report), c.text);
     }
     EXPECT_EQ(FailureReason(JobOutcome::WriteError, "cannot write: No space left on device"),
@@ -185,7 +203,8 @@ TEST_F(RipTest, JobEndingAfterProgressCompletesTheRip) {
 }
 
 TEST_F(RipTest, SilentAttemptsRepeatThenAsk) {
-    out.AddFile(kTarget, 0);  // each attempt leaves the file empty
+    out.AddFile(kTarget, 0);  // the user's file, whose name clashes
+    engine.writeSize = 0;     // each attempt leaves its file empty
     // Overwrite? Yes (first attempt); then the question after four attempts: Try Again; the
     // overwrite question again when the counter passes 0; the question after five more: Finish.
     h.box.answers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::No};
@@ -205,24 +224,29 @@ TEST_F(RipTest, SilentAttemptsRepeatThenAsk) {
     EXPECT_EQ(h.box.Texts(), (std::vector<std::string>{clash, kQuestion, clash, kQuestion}));
     EXPECT_EQ(Submitted(), 9u);
     EXPECT_EQ(std::count(sleeper.waits.begin(), sleeper.waits.end(), 200u), 9);
-    EXPECT_EQ(out.removed, std::vector<std::string>{kTarget});
+    // Only the attempts' own empty file goes; the user's file was never touched.
+    EXPECT_EQ(out.removed, std::vector<std::string>{kPartial});
+    EXPECT_EQ(out.files.count(kTarget), 1u);
     EXPECT_EQ(History("_root.progresstxt").back(), "");
     ExpectIdle();
 }
 
-TEST_F(RipTest, FinishDeletesTheTargetOnlyWhenItIsEmpty) {
+TEST_F(RipTest, FinishKeepsWhatPlaysUnderAnIncompleteName) {
     const std::optional<std::uint64_t> sizes[] = {std::uint64_t{0}, std::uint64_t{2048},
                                                   std::nullopt};
     profile.options.doNotAskOverwrite = 1;
     for (const auto& size : sizes) {
         out.files.clear();
         out.removed.clear();
-        if (size) out.AddFile(kTarget, *size);
+        engine.writes = size ? &out : nullptr;
+        engine.writeSize = size.value_or(0);
         h.box.answers = {MessageAnswer::No};
         planner.StartRip(0);
         Tick(4);
         EXPECT_EQ(out.removed.size(), size == std::uint64_t{0} ? 1u : 0u);
-        EXPECT_EQ(out.files.count(kTarget), size && *size != 0 ? 1u : 0u);
+        EXPECT_EQ(out.files.count(kIncomplete), size && *size != 0 ? 1u : 0u);
+        EXPECT_EQ(out.files.count(kTarget), 0u);
+        EXPECT_EQ(out.files.count(kPartial), 0u);
         ExpectIdle();
     }
 }
@@ -246,7 +270,7 @@ TEST_F(RipTest, EngineOutcomeProgressAndFileDecideWhetherTheJobConverted) {
         bool progress;
         std::optional<std::uint64_t> size;  // the target as the attempts leave it
         bool converted;                     // else four attempts, the question, Finish
-        bool kept;                          // the target is there afterwards
+        bool kept;  // the target (converted) or an incomplete file is there afterwards
     };
     const std::uint64_t written = 4096, empty = 0;
     const Case cases[] = {
@@ -256,7 +280,7 @@ TEST_F(RipTest, EngineOutcomeProgressAndFileDecideWhetherTheJobConverted) {
         {JobOutcome::Ended, false, std::nullopt, false, false},
         {JobOutcome::ReadError, true, written, false, true},
         {JobOutcome::ReadError, false, empty, false, false},
-        {JobOutcome::WriteError, true, written, false, false},  // cut short: no result
+        {JobOutcome::WriteError, true, written, false, true},  // cut short, but it plays
         {JobOutcome::WriteError, false, empty, false, false},
         {JobOutcome::MissingCodec, true, written, false, true},
         {JobOutcome::Failed, false, written, false, true},
@@ -272,10 +296,11 @@ TEST_F(RipTest, EngineOutcomeProgressAndFileDecideWhetherTheJobConverted) {
                      << names[static_cast<int>(c.outcome)] << (c.progress ? " with" : " without")
                      << " progress, " << (c.size ? std::to_string(*c.size) : "no file"));
         engine = FakeMediaEngine{};
+        engine.writes = c.size ? &out : nullptr;
+        engine.writeSize = c.size.value_or(0);
         h.box.shown.clear();
         out.files.clear();
         out.removed.clear();
-        if (c.size) out.AddFile(kTarget, *c.size);
         for (int attempt = 0; attempt < 4; ++attempt) {
             if (c.progress)
                 engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}}, c.outcome);
@@ -289,7 +314,9 @@ TEST_F(RipTest, EngineOutcomeProgressAndFileDecideWhetherTheJobConverted) {
         EXPECT_EQ(Submitted(), c.converted ? 1u : 4u);
         EXPECT_EQ(h.box.Texts(),
                   c.converted ? std::vector<std::string>{} : std::vector<std::string>{kQuestion});
-        EXPECT_EQ(out.files.count(kTarget), c.kept ? 1u : 0u);
+        EXPECT_EQ(out.files.count(c.converted ? kTarget : kIncomplete), c.kept ? 1u : 0u);
+        EXPECT_EQ(out.files.count(c.converted ? kIncomplete : kTarget), 0u);
+        EXPECT_EQ(out.files.count(kPartial), 0u);
         ExpectIdle();
     }
 }
@@ -366,15 +393,18 @@ TEST_F(RipTest, StopDuringARipRunsTheAfterRipActions) {
     engine.ScriptItem({{0.5f, 3}});
     planner.StartRip(0, true);
     Tick();
-    out.AddFile(kTarget, 12'345'678);  // what the engine wrote so far
+    out.AddFile(kPartial, 12'345'678);  // what the engine wrote so far
     log.calls.clear();
     planner.StopRip();
 
     EXPECT_EQ(engine.CallsOf(Op::Stop).size(), 1u);
     // A stopped rip says so, with how far it came; it is not a completed one.
-    EXPECT_EQ(
-        History("_root.progresstxt"),
-        (std::vector<std::string>{"Ripping...50%", "Ripping Stopped at 50%: 12.3 MB written", ""}));
+    EXPECT_EQ(History("_root.progresstxt"),
+              (std::vector<std::string>{
+                  "Ripping...50%", "Ripping Stopped at 50%: 12.3 MB kept as MOVIE (incomplete).mpg",
+                  ""}));
+    EXPECT_EQ(out.files.at(kIncomplete), 12'345'678u);
+    EXPECT_EQ(out.files.count(kTarget), 0u);
     EXPECT_EQ(Var("_root.ripOutcome"), "stopped");
     EXPECT_EQ(log.calls, (std::vector<std::string>{"preview.Hide", "unlock D",
                                                    "shell.open C:\\Converted Videos", "tray open D",

@@ -40,6 +40,18 @@ void FakeMediaEngine::addTarget(const std::string& mrl, const std::vector<std::s
     }
     timeRead_ = positionRead_ = false;
     holdsItem = true;
+    if ((writes || writeFile) && !options.empty()) {
+        const std::string& chain = options.front();
+        const std::size_t url = chain.find("url=\"");
+        const std::size_t end = url == std::string::npos ? url : chain.find('"', url + 5);
+        if (end != std::string::npos) {
+            const std::string path = chain.substr(url + 5, end - url - 5);
+            if (writes)
+                writes->AddFile(path, writeSize);
+            else
+                writeFile(path, writeSize);
+        }
+    }
 }
 
 void FakeMediaEngine::stop() {

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/MediaEngine.h"
+#include "tests/support/FakeRipServices.h"
 
 namespace zentavo::test {
 
@@ -49,6 +51,14 @@ class FakeMediaEngine final : public IMediaEngine {
                                                                                   : reason;
     }
     std::string reason;
+
+    // Where the engine writes: each addTarget creates (or empties and refills) the chain's
+    // url= file there with writeSize zero bytes, as the real engine opens its output first.
+    // Null: nothing is written.
+    FakeOutputFiles* writes = nullptr;
+    std::uint64_t writeSize = 4096;
+    // Instead of writes: called with the url= path and writeSize, for output files elsewhere.
+    std::function<void(const std::string& path, std::uint64_t size)> writeFile;
 
     std::vector<Call> calls;
     // Calls of one operation, in order.

@@ -151,17 +151,33 @@ class FakeLastError final : public ILastError {
 
 // Files under letter paths, matched exactly; folders are implied by the files in them unless
 // added on their own.
+// A file added by its size alone holds that many zero bytes; one added with its bytes holds
+// them. A rename to a name listed in failRenameTo fails.
 class FakeOutputFiles final : public IOutputFiles {
   public:
-    void AddFile(const std::string& path, std::uint64_t size) { files[path] = size; }
+    void AddFile(const std::string& path, std::uint64_t size) {
+        files[path] = size;
+        contents.erase(path);
+    }
+    void AddFile(const std::string& path, std::vector<std::uint8_t> bytes) {
+        files[path] = bytes.size();
+        contents[path] = std::move(bytes);
+    }
     bool Exists(const std::string& path) override;
     std::optional<std::uint64_t> FileSize(const std::string& path) override;
     bool RemoveFile(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
+    bool RenameFile(const std::string& from, const std::string& to, bool replace) override;
+    std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path,
+                                                       std::uint64_t offset,
+                                                       std::size_t count) override;
 
     std::map<std::string, std::uint64_t> files;
+    std::map<std::string, std::vector<std::uint8_t>> contents;
     std::vector<std::string> folders;
     std::vector<std::string> removed;
+    std::vector<std::string> renamed;  // "from -> to"
+    std::vector<std::string> failRenameTo;
 };
 
 }  // namespace zentavo::test

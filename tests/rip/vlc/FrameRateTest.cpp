@@ -114,7 +114,7 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
             profile.video.scale = 0.5;
             const std::string drive = std::string(1, c.disc->drive) + ":";
             const RipJob job = ComposeJob(profile, drive + "\\VIDEO_TS",
-                                          {"C:\\" + c.Output(), false}, ChainForm::Standard);
+                                          {"C:\\" + c.Output(), false, {}}, ChainForm::Standard);
             engine.addTarget(job.mrl, {job.chainText}, kAddTargetReplaceAndPlay, kPlaylistEnd);
         });
 

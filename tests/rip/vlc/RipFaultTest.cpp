@@ -245,7 +245,14 @@ TEST_F(RipFaults, FullDiskIsAFailedAttemptAndItsTruncatedFileIsRemoved) {
         counted.attempts = 0;
         planner->State().outputFolder = std::string("C:\\") + c.folder;
         RipExpectingTheQuestion();
-        EXPECT_TRUE(FolderEmpty(folder));
+        // Nothing under the final name or a partial one: what the disk took, if anything, is
+        // kept under a name that says it is incomplete.
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder))
+            left.push_back(entry.path().filename().string());
+        for (const std::string& name : left)
+            EXPECT_NE(name.find("(incomplete"), std::string::npos) << name;
+        EXPECT_LE(left.size(), 1u);
     }
 }
 
