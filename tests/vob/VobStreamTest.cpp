@@ -193,29 +193,67 @@ TEST(VobStream, TheClockRunsOnFromTitleToTitle) {
     EXPECT_EQ(test::ScrOf(firstOfSecond), 90000 - 20000 + std::uint64_t(shift));
 }
 
-TEST(VobStream,
-     AReadErrorEndsTheStreamAfterWhatCouldBeReadAndATitleSetThatCannotBeOpenedIsLeftOut) {
+TEST(VobStream, AReadErrorEndsTheStreamAfterWhatCouldBeRead) {
     std::vector<std::string> warnings;
     auto fake = std::make_unique<test::FakeBlockSource>(
         test::FakeBlockSource::TitleSets{{1, test::Join(Vobus(0, 3, 3, 90000))}});
     // Title set 1's VOB cut at its fifth block, in the second VOBU.
     auto source = std::make_unique<test::CutBlockSource>(std::move(fake), 1, 4);
     const std::unique_ptr<CVobStream> stream =
-        CVobStream::Open({Title(7, {{0, 8}}), Title(1, {{0, 8}})}, std::move(source),
+        CVobStream::Open({Title(1, {{0, 8}})}, std::move(source),
                          [&](const std::string& text) { warnings.push_back(text); });
     ASSERT_TRUE(stream);
     std::vector<std::uint8_t> read;
     EXPECT_FALSE(ReadAll(*stream, read));
     EXPECT_TRUE(stream->Failed());
     EXPECT_EQ(Sectors(read), Range(0, 3));
-    EXPECT_EQ(warnings, (std::vector<std::string>{"title 1 of the disc cannot be read",
-                                                  "read failed at block 4 (2 blocks)"}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"read failed at block 4 (2 blocks)"}));
     // A new start forgets the failure, and meets it again.
     stream->Rewind();
     EXPECT_FALSE(stream->Failed());
     read.clear();
     EXPECT_FALSE(ReadAll(*stream, read));
     EXPECT_EQ(Sectors(read), Range(0, 3));
+}
+
+// A title set whose VOBs cannot be opened, or whose tables could not be read, is half a disc
+// lost: the stream hands over the titles before it, then ends in a read error, not quietly.
+TEST(VobStream, ATitleThatCannotBeReadIsAReadError) {
+    struct Case {
+        const char* what;
+        VobTitle second;
+        std::vector<std::uint32_t> sectors;  // handed over before the error
+    };
+    VobTitle noTables{2, {}, 0, 1};
+    noTables.tablesMissing = true;
+    const Case cases[] = {
+        {"its VOBs missing", Title(7, {{0, 5}}), Range(0, 5)},
+        {"its tables missing", noTables, Range(0, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> warnings;
+        const std::vector<std::uint8_t> vob = test::Join(Vobus(0, 2, 3, 90000));
+        auto source = std::make_unique<test::FakeBlockSource>(
+            test::FakeBlockSource::TitleSets{{1, vob}, {2, vob}});
+        const std::unique_ptr<CVobStream> stream =
+            CVobStream::Open({Title(1, {{0, 5}}), c.second, Title(1, {{0, 5}})}, std::move(source),
+                             [&](const std::string& text) { warnings.push_back(text); });
+        ASSERT_TRUE(stream);
+        std::vector<std::uint8_t> read;
+        EXPECT_FALSE(ReadAll(*stream, read));
+        EXPECT_TRUE(stream->Failed());
+        EXPECT_EQ(Sectors(read), c.sectors);
+        EXPECT_EQ(warnings, (std::vector<std::string>{"title 2 of the disc cannot be read"}));
+    }
+    // A disc whose only title cannot be read opens, to fail at once.
+    VobTitle only = noTables;
+    auto source = std::make_unique<test::FakeBlockSource>(test::FakeBlockSource::TitleSets{});
+    const std::unique_ptr<CVobStream> stream = CVobStream::Open({only}, std::move(source));
+    ASSERT_TRUE(stream);
+    std::vector<std::uint8_t> read;
+    EXPECT_FALSE(ReadAll(*stream, read));
+    EXPECT_TRUE(read.empty());
 }
 
 TEST(VobStream, NoReadableTitleIsNoStream) {
