@@ -300,6 +300,8 @@ TEST(VobStream, DamagedLinksNeverReadABlockTwice) {
          {0, 2000},
          {0, 0, 0, 0xffffffff, 0x3fffffff},
          Range(0, 1024)},
+        // Every next-VOBU link pointing back at the cell's first, counted back from each pack.
+        {"links that lead back", {0, 9}, {0, 0, 0, 1, 0xfffffffe}, Range(0, 1)},
         // Counted in 32 bits, each link would wrap back into the cell, for ever.
         {"links that wrap past the last sector",
          {0, 0xffffffff},
