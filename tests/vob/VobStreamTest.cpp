@@ -324,28 +324,9 @@ TEST(VobStream, DamagedLinksNeverReadABlockTwice) {
     }
 }
 
-// A clip of PAL VOBUs whose packets fill their time: a navigation pack, then 12 video packs a
-// picture apart, from clock on. The PCI times are the 32 bits of the packets' 33 that
-// dvdauthor writes.
-constexpr std::uint64_t kPicture = 3600;
-constexpr std::uint32_t kClipBlocks = 13;
-std::vector<VobBlock> Clip(std::uint32_t first, int count, std::uint64_t clock) {
-    std::vector<VobBlock> out;
-    for (int v = 0; v < count; ++v) {
-        const std::uint64_t start = clock + std::uint64_t(v) * 12 * kPicture;
-        const std::uint32_t sector = first + std::uint32_t(v) * kClipBlocks;
-        const bool last = v + 1 == count;
-        out.push_back(test::NavPack({(start - 20000) & kClockMask, std::uint32_t(start),
-                                     std::uint32_t(start + 12 * kPicture), kClipBlocks - 1,
-                                     last ? 0x3fffffffu : kClipBlocks},
-                                    sector));
-        for (std::uint32_t j = 1; j < kClipBlocks; ++j)
-            out.push_back(test::VideoPack((start - 20000 + j * 100) & kClockMask,
-                                          (start + kPicture * j) & kClockMask,
-                                          (start + kPicture * (j - 1)) & kClockMask, sector + j));
-    }
-    return out;
-}
+using test::Clip;
+using test::kClipBlocks;
+using test::kPicture;
 
 struct Clocks {
     std::vector<std::uint64_t> scr, pts, dts;
