@@ -15,7 +15,7 @@ std::uint8_t Byte(std::uint64_t value) {
 }
 
 // A PES header's time stamp: 5 bytes, the 33 bits in three runs, each closed by a marker bit.
-std::uint64_t StampAt(const std::uint8_t* b) {
+std::uint64_t ReadStamp(const std::uint8_t* b) {
     return (std::uint64_t(b[0] & 0x0e) << 29) | (std::uint64_t(b[1]) << 22) |
            (std::uint64_t(b[2] & 0xfe) << 14) | (std::uint64_t(b[3]) << 7) | (b[4] >> 1);
 }
@@ -58,11 +58,9 @@ void WritePackClock(Block b, std::uint64_t clock) {
     b[8] = Byte((b[8] & 0x07u) | ((clock << 3) & 0xf8));
 }
 
-void ShiftBlock(Block b, std::int64_t shift, std::int64_t scrBefore) {
-    const std::optional<std::uint64_t> scr = PackClock(b);
-    if (!scr) return;
-    const std::int64_t moved = std::max(std::int64_t(*scr) + shift, scrBefore + 1);
-    WritePackClock(b, std::uint64_t(moved) & kClockMask);
+void StampFields(ConstBlock b, std::vector<StampField>& out) {
+    out.clear();
+    if (!PackClock(b)) return;
     const ByteView view(b.data(), b.size());
     std::size_t at = 14 + (b[13] & 0x07u);
     for (;;) {
@@ -87,13 +85,29 @@ void ShiftBlock(Block b, std::int64_t shift, std::int64_t scrBefore) {
             const std::size_t headerEnd = 9 + std::size_t(headerLength);
             const std::size_t stamps = present == 3 ? 2 : present == 2 ? 1 : 0;
             if (headerEnd <= size && 9 + 5 * stamps <= headerEnd)
-                for (std::size_t i = 0; i < stamps; ++i) {
-                    std::uint8_t* stamp = b.data() + at + 9 + 5 * i;
-                    WriteStamp(stamp, (StampAt(stamp) + std::uint64_t(shift)) & kClockMask);
-                }
+                for (std::size_t i = 0; i < stamps; ++i) out.push_back({at + 9 + 5 * i, i == 0});
         }
         at += size;
     }
+}
+
+std::uint64_t StampAt(ConstBlock b, std::size_t at) {
+    return ReadStamp(b.data() + at);
+}
+
+void WriteStampAt(Block b, std::size_t at, std::uint64_t stamp) {
+    WriteStamp(b.data() + at, stamp & kClockMask);
+}
+
+void ShiftBlock(Block b, std::int64_t shift, std::int64_t scrBefore) {
+    const std::optional<std::uint64_t> scr = PackClock(b);
+    if (!scr) return;
+    const std::int64_t moved = std::max(std::int64_t(*scr) + shift, scrBefore + 1);
+    WritePackClock(b, std::uint64_t(moved) & kClockMask);
+    std::vector<StampField> fields;
+    StampFields(b, fields);
+    for (const StampField& field : fields)
+        WriteStampAt(b, field.at, StampAt(b, field.at) + std::uint64_t(shift));
 }
 
 std::optional<VobuTimes> PciTimes(ConstBlock nav) {

@@ -3,9 +3,11 @@
 // Nothing is read or written outside the block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "vob/BlockSource.h"
 
@@ -23,6 +25,18 @@ inline constexpr std::uint64_t kClockMask = (std::uint64_t(1) << 33) - 1;
 std::optional<std::uint64_t> PackClock(ConstBlock block);
 // Only the base's bits change: the marker bits and the 27 MHz extension stay as they are.
 void WritePackClock(Block block, std::uint64_t clock);
+
+// Where a block's PES packets hold a time stamp: the offset of each 5-byte PTS or DTS field of
+// every packet that carries an MPEG-2 header and lies within the block, in the block's order.
+// None for a block that is not a pack.
+struct StampField {
+    std::size_t at = 0;
+    bool presentation = true;  // a PTS; false for a DTS
+};
+void StampFields(ConstBlock block, std::vector<StampField>& out);
+std::uint64_t StampAt(ConstBlock block, std::size_t at);
+// Only the 33 bits change: the prefix and marker bits stay as they are.
+void WriteStampAt(Block block, std::size_t at, std::uint64_t stamp);
 
 // Moves the clock of one block by shift ticks: the pack's SCR, kept past scrBefore, and the PTS
 // and DTS of each PES packet in it that carries an MPEG-2 header. A block that is not a pack, or

@@ -15,14 +15,45 @@ namespace {
 constexpr std::uint64_t kBlocksAtOnce = 64;
 // The longest VOBU the reader follows; libvlc's access ends a title at a longer one.
 constexpr std::uint64_t kMostVobuBlocks = 1024;
-// A clock that leaps further than this has started again.
+// A clock that leaps further than this has started again; a pack or packet further than this
+// from the rest of its VOBU is a damaged one.
 constexpr std::uint64_t kLongestLeap = 60 * kClockTicks;
+// How far a VOBU's first picture may be shown before the last one's end and the clock still run
+// on: audio is interleaved with the video it plays under by a few hundred milliseconds.
+constexpr std::int64_t kOverlap = std::int64_t(kClockTicks);
+// How far the navigation pack's PCI times may lie from its packets' own and still be believed.
+constexpr std::int64_t kAgreement = std::int64_t(kClockTicks);
+// A stream whose clock starts past this would wrap within hours: it is moved to start here.
+constexpr std::int64_t kLateStart = std::int64_t(1) << 32;
+constexpr std::int64_t kEarlyStart = std::int64_t(kClockTicks);
 // The stream's first bytes, enough to tell a film from video: a GOP is at most 18 pictures of
 // 525 lines.
 constexpr std::size_t kRateProbeBytes = 256 * 1024;
 
 ConstBlock BlockAt(const std::uint8_t* bytes) {
     return ConstBlock(bytes, kBlockSize);
+}
+
+// The difference of two clocks of 'bits' bits, taken the short way round.
+std::int64_t Apart(std::uint64_t a, std::uint64_t b, unsigned bits) {
+    const std::uint64_t mask = (std::uint64_t(1) << bits) - 1;
+    const std::uint64_t d = (a - b) & mask;
+    return d >= (mask >> 1) + 1 ? std::int64_t(d) - std::int64_t(mask) - 1 : std::int64_t(d);
+}
+
+// A 33-bit clock as the unwrapped time nearest to near.
+std::int64_t Unwrap(std::uint64_t clock, std::int64_t near) {
+    return near + Apart(clock, std::uint64_t(near) & kClockMask, 33);
+}
+
+std::int64_t Median(std::vector<std::int64_t> values) {
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+std::int64_t Magnitude(std::int64_t value) {
+    return value < 0 ? -value : value;
 }
 
 }  // namespace
@@ -41,9 +72,11 @@ std::unique_ptr<CVobStream> CVobStream::Open(std::vector<VobTitle> titles,
     if (!source) return nullptr;
     std::unique_ptr<CVobStream> stream(
         new CVobStream(std::move(titles), std::move(source), std::move(warning)));
-    // The size and the rate come from the titles' own tables.
-    bool readable = false;
+    // The size and the rate come from the titles' own tables. A title whose tables are
+    // missing is read all the same: to fail there.
+    bool readable = false, anything = false;
     for (const VobTitle& title : stream->titles_) {
+        anything = anything || title.tablesMissing;
         if (!title.Readable()) continue;
         if (!readable && title.videoFormat) stream->rate_ = TvSystemRate(*title.videoFormat);
         readable = true;
@@ -54,7 +87,7 @@ std::unique_ptr<CVobStream> CVobStream::Open(std::vector<VobTitle> titles,
             cell = CellAfter(title.cells, cell);
         }
     }
-    if (!readable) return nullptr;
+    if (!readable && !anything) return nullptr;
     stream->Rewind();
     if (stream->rate_ == TvSystemRate(0)) {
         std::vector<std::uint8_t> start(kRateProbeBytes);
@@ -76,13 +109,17 @@ void CVobStream::Warn(const std::string& text) const {
 
 void CVobStream::Rewind() {
     failed_ = false;
+    failing_ = false;
     offset_ = 0;
     seconds_ = 0;
     secondsBefore_ = 0;
     runStart_.reset();
     shift_ = 0;
-    shiftedEnd_.reset();
-    shiftedScr_ = 0;
+    titleStarts_ = true;
+    centre_.reset();
+    endIn_ = 0;
+    endOut_.reset();
+    lastScr_ = -1;
     held_.clear();
     heldAt_ = 0;
     NextTitle(0);
@@ -102,13 +139,13 @@ bool CVobStream::Seek(std::uint64_t offset) {
 
 std::ptrdiff_t CVobStream::Read(std::uint8_t* buffer, std::size_t length) {
     while (heldAt_ == held_.size()) {
-        bool readError = false;
-        const bool more = blocksLeft_ > 0 ? ReadBlocks(&readError) : NextVobu(&readError);
-        if (readError) {
+        if (failing_) {
             failed_ = true;
             return -1;
         }
-        if (!more) return 0;
+        if (!NextVobu()) {
+            if (!failing_) return 0;
+        }
     }
     const std::size_t count = std::min(length, held_.size() - heldAt_);
     std::memcpy(buffer, held_.data() + heldAt_, count);
@@ -127,7 +164,6 @@ std::size_t CVobStream::CellAfter(const std::vector<VobCell>& cells, std::size_t
 
 void CVobStream::EnterCell(std::size_t index) {
     cell_ = index;
-    blocksLeft_ = 0;
     if (cell_ >= open_->cells.size()) return;
     nextCell_ = CellAfter(open_->cells, cell_);
     nextVobu_ = open_->cells[cell_].firstSector;
@@ -138,25 +174,32 @@ bool CVobStream::OpenTitle(std::size_t index) {
     open_ = nullptr;
     title_ = index;
     const VobTitle& title = titles_[index];
-    if (!title.Readable() || !source_->OpenTitleSet(title.titleSet)) {
+    if (!title.Readable() && !title.tablesMissing) return false;  // nothing to read in it
+    if (title.tablesMissing || !source_->OpenTitleSet(title.titleSet)) {
         Warn("title " + std::to_string(index + 1) + " of the disc cannot be read");
         source_->Close();
+        failing_ = true;
         return false;
     }
     open_ = &title;
+    titleStarts_ = true;
     EnterCell(title.firstCell);
     return true;
 }
 
 bool CVobStream::NextTitle(std::size_t from) {
-    for (std::size_t index = from; index < titles_.size(); ++index)
+    for (std::size_t index = from; index < titles_.size() && !failing_; ++index)
         if (OpenTitle(index)) return true;
     source_->Close();
     open_ = nullptr;
     return false;
 }
 
-bool CVobStream::NextVobu(bool* readError) {
+// Reads the next VOBU whole into the held blocks; false at the stream's end or on a read error,
+// which leaves what could be read held.
+bool CVobStream::NextVobu() {
+    held_.clear();
+    heldAt_ = 0;
     while (open_) {
         if (cell_ >= open_->cells.size()) {
             if (!NextTitle(title_ + 1)) return false;
@@ -168,91 +211,148 @@ bool CVobStream::NextVobu(bool* readError) {
             EnterCell(nextCell_);
             continue;
         }
-        std::uint8_t nav[kBlockSize];
-        if (source_->ReadBlocks(std::uint32_t(at), 1, nav) != 1) {
+        held_.resize(kBlockSize);
+        if (source_->ReadBlocks(std::uint32_t(at), 1, held_.data()) != 1) {
             Warn("read failed at block " + std::to_string(at));
-            *readError = true;
+            held_.clear();
+            failing_ = true;
             return false;
         }
-        held_.assign(nav, nav + kBlockSize);
-        heldAt_ = 0;
-        Clock(nav);
-        ShiftVobu();
-        const std::optional<VobuLinks> links = DsiLinks(BlockAt(nav));
+        const std::optional<VobuLinks> links = DsiLinks(BlockAt(held_.data()));
+        std::uint64_t last = at;
         if (!links) {
             // A decoy or damaged VOBU: the cell is left, as libvlc's access leaves it.
             EnterCell(nextCell_);
-            return true;
-        }
-        const std::uint64_t next = links->nextVobu & 0x7fffffff;
-        const bool endOfCell = links->nextVobu == kEndOfCell || next == 0;
-        // The VOBU's blocks after its navigation pack, never past its cell, nor into the next
-        // VOBU: a disc whose VOBUs overlap would otherwise have the same blocks read again.
-        std::uint64_t last = std::min<std::uint64_t>(
-            playback.lastSector, at + std::min<std::uint64_t>(links->end, kMostVobuBlocks));
-        if (!endOfCell) last = std::min(last, at + next - 1);
-        block_ = at + 1;
-        blocksLeft_ = last >= block_ ? last - block_ + 1 : 0;
-        // A next VOBU that does not lie ahead would read the same blocks for ever.
-        if (endOfCell) {
-            const std::uint64_t left = blocksLeft_;
-            const std::uint64_t from = block_;
-            EnterCell(nextCell_);
-            blocksLeft_ = left;
-            block_ = from;
         } else {
-            nextVobu_ = at + next;
+            const std::uint64_t next = links->nextVobu & 0x7fffffff;
+            const bool endOfCell = links->nextVobu == kEndOfCell || next == 0;
+            // The VOBU's blocks after its navigation pack, never past its cell, nor into the
+            // next VOBU: a disc whose VOBUs overlap would otherwise have the same blocks read
+            // again. A next VOBU that does not lie ahead would read the same blocks for ever.
+            last = std::min<std::uint64_t>(
+                playback.lastSector, at + std::min<std::uint64_t>(links->end, kMostVobuBlocks));
+            if (!endOfCell) last = std::min(last, at + next - 1);
+            if (endOfCell)
+                EnterCell(nextCell_);
+            else
+                nextVobu_ = at + next;
         }
-        return true;
+        // Within a cell: no block past its last sector, which a 32-bit number holds.
+        for (std::uint64_t block = at + 1; block <= last;) {
+            const std::uint64_t count = std::min(last - block + 1, kBlocksAtOnce);
+            const std::size_t from = held_.size();
+            held_.resize(from + std::size_t(count) * kBlockSize);
+            const std::size_t read =
+                source_->ReadBlocks(std::uint32_t(block), std::size_t(count), held_.data() + from);
+            if (read != count) {
+                Warn("read failed at block " + std::to_string(block) + " (" +
+                     std::to_string(count) + " blocks)");
+                held_.resize(from);
+                failing_ = true;
+                break;
+            }
+            block += count;
+        }
+        Retime();
+        Clock(held_.data());
+        return !failing_;
     }
     return false;
 }
 
-bool CVobStream::ReadBlocks(bool* readError) {
-    const std::uint64_t count = std::min(blocksLeft_, kBlocksAtOnce);
-    held_.resize(std::size_t(count) * kBlockSize);
-    heldAt_ = 0;
-    // Within a cell: no block past its last sector, which a 32-bit number holds.
-    const std::size_t read = source_->ReadBlocks(std::uint32_t(block_), count, held_.data());
-    if (read != count) {
-        Warn("read failed at block " + std::to_string(block_) + " (" + std::to_string(count) +
-             " blocks)");
-        held_.clear();
-        *readError = true;
-        return false;
+// Judges the held VOBU's clock by its packs and packets, and moves them onto the clock handed
+// over.
+void CVobStream::Retime() {
+    const std::size_t blocks = held_.size() / kBlockSize;
+    struct Field {
+        std::size_t block;
+        std::optional<std::size_t> at;  // none for the pack's SCR
+        bool presentation;
+        std::uint64_t clock;
+        std::int64_t time = 0;  // unwrapped
+    };
+    std::vector<Field> fields;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const ConstBlock block = BlockAt(held_.data() + b * kBlockSize);
+        const std::optional<std::uint64_t> scr = PackClock(block);
+        if (!scr) continue;
+        fields.push_back({b, std::nullopt, false, *scr});
+        StampFields(block, fields_);
+        for (const StampField& f : fields_)
+            fields.push_back({b, f.at, f.presentation, StampAt(block, f.at)});
     }
-    Shift(held_.data(), held_.size());
-    block_ += count;
-    blocksLeft_ -= count;
-    return true;
-}
+    if (fields.empty()) return;
+    const auto shown = [](const Field& f) { return f.at && f.presentation; };
+    const bool stamped = std::any_of(fields.begin(), fields.end(), shown);
 
-// Sets the shift for the VOBU whose navigation pack is held, and moves the pack.
-void CVobStream::ShiftVobu() {
-    const ConstBlock nav = BlockAt(held_.data());
-    const std::optional<VobuTimes> times = PciTimes(nav);
-    const std::optional<std::uint64_t> scr = PackClock(nav);
-    if (times && scr) {
-        const std::int64_t start = std::int64_t(times->start);
-        if (shiftedEnd_) {
-            const std::int64_t lastEnd = *shiftedEnd_ - shift_;  // on the run's own clock
-            const bool restarts = title_ != shiftedTitle_ || start < lastEnd ||
-                                  start - lastEnd > std::int64_t(kLongestLeap);
-            if (restarts) shift_ = *shiftedEnd_ - start;
+    // Unwrapped near where the title's clock stood, or near the VOBU's own first picture.
+    std::int64_t near = 0;
+    if (!titleStarts_ && centre_) {
+        near = *centre_;
+    } else {
+        const auto first = std::find_if(fields.begin(), fields.end(), shown);
+        near = std::int64_t(first != fields.end() ? first->clock : fields.front().clock);
+    }
+    std::vector<std::int64_t> times;
+    for (Field& f : fields) {
+        f.time = Unwrap(f.clock, near);
+        if (!stamped || shown(f)) times.push_back(f.time);
+    }
+    const std::int64_t centre = Median(times);
+    const auto believed = [&](const Field& f) {
+        return Magnitude(f.time - centre) <= std::int64_t(kLongestLeap);
+    };
+
+    if (stamped) {
+        std::int64_t first = 0, last = 0;
+        bool any = false;
+        for (const Field& f : fields)
+            if (shown(f) && believed(f)) {
+                first = any ? std::min(first, f.time) : f.time;
+                last = any ? std::max(last, f.time) : f.time;
+                any = true;
+            }
+        // The PCI times are 32 bits of the 33 where dvdauthor writes them: compared as such.
+        const FrameRate rate = rate_.value_or(FrameRate{30000, 1001});
+        std::int64_t end = last + std::int64_t(kClockTicks) * rate.denominator / rate.numerator;
+        if (const std::optional<VobuTimes> pci = PciTimes(BlockAt(held_.data()))) {
+            const std::int64_t start = Apart(pci->start, std::uint64_t(first), 32);
+            const std::int64_t stop = Apart(pci->end, std::uint64_t(last), 32);
+            if (Magnitude(start) <= kAgreement && Magnitude(stop) <= kAgreement &&
+                last + stop > first + start) {
+                first += start;
+                end = last + stop;
+            }
         }
-        if (times->end >= times->start) shiftedEnd_ = std::int64_t(times->end) + shift_;
-        shiftedTitle_ = title_;
+        if (!endOut_) {
+            // The stream's first run: as on disc, unless its clock would wrap within hours.
+            shift_ = first < kLateStart ? 0 : kEarlyStart - first;
+        } else if (titleStarts_ || first < endIn_ - kOverlap ||
+                   first - endIn_ > std::int64_t(kLongestLeap)) {
+            shift_ = *endOut_ - first;
+        }
+        titleStarts_ = false;
+        centre_ = centre;
+        endIn_ = end;
+        endOut_ = end + shift_;
+    } else if (!titleStarts_) {
+        centre_ = centre;
     }
-    Shift(held_.data(), kBlockSize);
-}
 
-// Moves the blocks by the shift, noting the last pack's clock.
-void CVobStream::Shift(std::uint8_t* blocks, std::size_t size) {
-    for (std::size_t at = 0; at + kBlockSize <= size; at += kBlockSize) {
-        const Block b(blocks + at, kBlockSize);
-        if (shift_ != 0) ShiftBlock(b, shift_, shiftedScr_);
-        if (const std::optional<std::uint64_t> scr = PackClock(b))
-            shiftedScr_ = std::max(shiftedScr_, std::int64_t(*scr));
+    for (const Field& f : fields) {
+        const Block block(held_.data() + f.block * kBlockSize, kBlockSize);
+        if (!f.at) {
+            // A pack whose clock leaps away from its VOBU's comes just after the one before. A
+            // clock that is not moved is handed over as on disc.
+            std::int64_t scr = believed(f) ? f.time + shift_ : lastScr_ + 1;
+            if (shift_ != 0 && scr <= lastScr_) scr = lastScr_ + 1;
+            scr = std::clamp<std::int64_t>(scr, 0, std::int64_t(kClockMask));
+            if (std::uint64_t(scr) != f.clock) WritePackClock(block, std::uint64_t(scr));
+            lastScr_ = std::max(lastScr_, scr);
+            continue;
+        }
+        const std::uint64_t stamp = std::uint64_t(f.time + shift_) & kClockMask;
+        if (stamp != f.clock) WriteStampAt(block, *f.at, stamp);
     }
 }
 
@@ -260,8 +360,9 @@ double CVobStream::SecondsRead() const {
     return secondsBefore_ + (runStart_ ? double(runAt_ - *runStart_) / double(kClockTicks) : 0.0);
 }
 
-// Counts a navigation pack's clock into the seconds read.
+// Counts a navigation pack's clock, as handed over, into the seconds read.
 void CVobStream::Clock(const std::uint8_t* nav) {
+    if (held_.empty()) return;
     const std::optional<std::uint64_t> clock = PackClock(BlockAt(nav));
     if (!clock) return;
     // Going back, or leaping more than a minute, the clock has started again.

@@ -13,6 +13,7 @@
 
 #include "vob/BlockSource.h"
 #include "vob/FrameRate.h"
+#include "vob/PackClock.h"
 
 namespace zentavo {
 
@@ -32,6 +33,9 @@ struct VobTitle {
     std::size_t firstCell = 0;
     // The TV system code of the title set's video attributes, when its tables hold them.
     std::optional<unsigned> videoFormat;
+    // Its title set's tables could not be read: the disc is damaged there, and the stream ends
+    // in a read error when it comes to the title, rather than leaving half the disc out.
+    bool tablesMissing = false;
 
     bool Readable() const { return firstCell < cells.size(); }
 };
@@ -46,8 +50,16 @@ struct VobTitle {
 // first (and of a cell whose clock starts again) are moved so that the clock runs on from the
 // end of what came before. A single title whose clock runs on is handed over as on disc.
 //
+// Where the clock stands is told by the packets' own SCR, PTS and DTS, each VOBU's taken
+// together: a pack or packet far from the rest of its VOBU is a damaged one, and the PCI times
+// of the navigation pack count only where they agree with the packets. Clocks are 33 bits wide
+// and may wrap inside a title; they are unwrapped before they are compared, and the clock handed
+// over rises and never wraps.
+//
 // What is read is bounded by the cells: a VOBU is read up to the next one, never past its cell,
-// and the next VOBU always lies ahead, whatever a damaged navigation pack says.
+// and the next VOBU always lies ahead, whatever a damaged navigation pack says. A title that
+// cannot be read (its tables or VOBs missing) ends the stream in a read error, as a VOB cut
+// short does.
 class CVobStream {
   public:
     // Hears why a title or a block could not be read.
@@ -96,10 +108,8 @@ class CVobStream {
     bool NextTitle(std::size_t from);
     static std::size_t CellAfter(const std::vector<VobCell>& cells, std::size_t cell);
     void EnterCell(std::size_t index);
-    bool NextVobu(bool* readError);
-    bool ReadBlocks(bool* readError);
-    void ShiftVobu();
-    void Shift(std::uint8_t* blocks, std::size_t size);
+    bool NextVobu();
+    void Retime();
     void Clock(const std::uint8_t* nav);
     double SecondsRead() const;
 
@@ -116,29 +126,33 @@ class CVobStream {
     std::size_t nextCell_ = 0;  // the cell after it, past the other angles of an angle block
     // Sectors are counted in 64 bits, so that no link of a navigation pack can wrap them back.
     std::uint64_t nextVobu_ = 0;
-    std::uint64_t block_ = 0;       // the next block of the VOBU to read
-    std::uint64_t blocksLeft_ = 0;  // of the VOBU
 
-    std::vector<std::uint8_t> held_;  // blocks read and not yet handed over
+    // The VOBU read and not yet handed over, whole: its clock is judged by all its packs.
+    std::vector<std::uint8_t> held_;
     std::size_t heldAt_ = 0;
+    // A read failed: what was read before is handed over, then the stream ends in the error.
+    bool failing_ = false;
 
-    // The seconds read: those of the clock runs already left (a title, or a cell whose clock
-    // starts again), and where the current run's clock started and stands.
+    // The seconds read: those of the clock runs already left, and where the current run's clock
+    // started and stands.
     double secondsBefore_ = 0;
     std::optional<std::uint64_t> runStart_;
     std::uint64_t runAt_ = 0;
 
     // The engine's demuxer and muxers want one clock that never goes back, and every title, and
     // a cell whose clock starts again, starts its own. The blocks handed over are moved by shift
-    // ticks, so that each such run's pictures continue where the one before it ended, at the end
-    // time of its last VOBU. A run's first packs were meant to arrive well before their pictures
-    // are shown, earlier than the last packs of the run before: their SCR is kept just past the
-    // one before, so that the packs' clock does not go back either. A title whose clock runs on
-    // throughout is handed over as it stands.
+    // ticks, so that each such run's pictures continue where the one before it ended. Times on
+    // the title's own clock are unwrapped: counted in 64 bits from the title's first, so that a
+    // clock that crosses 2^33 keeps rising. A run's first packs were meant to arrive well before
+    // their pictures are shown, earlier than the last packs of the run before: their SCR is
+    // kept just past the one before, so that the packs' clock does not go back either.
     std::int64_t shift_ = 0;
-    std::optional<std::int64_t> shiftedEnd_;  // of the last VOBU handed over, on the moved clock
-    std::int64_t shiftedScr_ = 0;             // the last pack's, on the moved clock
-    std::size_t shiftedTitle_ = 0;            // the title the last VOBU belonged to
+    bool titleStarts_ = true;             // the next VOBU with a clock starts a title
+    std::optional<std::int64_t> centre_;  // of the last VOBU, on the title's unwrapped clock
+    std::int64_t endIn_ = 0;              // the last VOBU's end, on the title's unwrapped clock
+    std::optional<std::int64_t> endOut_;  // and on the clock handed over
+    std::int64_t lastScr_ = -1;           // of the last pack handed over
+    std::vector<StampField> fields_;      // scratch for Retime
 
     std::atomic<std::uint64_t> offset_{0};  // of the next byte handed over
     std::atomic<double> seconds_{0};

@@ -95,6 +95,9 @@ std::vector<VobTitle> ReadTitles(dvd_reader_t* dvd, bool* found) {
             VobTitle title;
             title.titleSet = table.title[i].title_set_nr;
             ifo_handle_t* vts = ifoOpen(dvd, int(title.titleSet));
+            // A title set whose IFO (and its backup) cannot be read is a damaged disc, not a
+            // title to leave out.
+            title.tablesMissing = vts == nullptr;
             ReadChain(vts, table.title[i].vts_ttn, title);
             if (vts) ifoClose(vts);
             titles.push_back(std::move(title));

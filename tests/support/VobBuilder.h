@@ -98,6 +98,29 @@ inline VobBlock VideoPack(std::uint64_t scr, std::uint64_t pts, std::uint64_t dt
     return b;
 }
 
+// A clip of PAL VOBUs whose packets fill their time: a navigation pack, then 12 video packs a
+// picture apart, from clock on, the last VOBU ending its cell. The clocks wrap at 33 bits, and
+// the PCI times are the low 32 bits of the packets' clock, as dvdauthor writes them.
+inline constexpr std::uint64_t kPicture = 3600;
+inline constexpr std::uint32_t kClipBlocks = 13;
+inline std::vector<VobBlock> Clip(std::uint32_t first, int count, std::uint64_t clock) {
+    constexpr std::uint64_t mask = (std::uint64_t(1) << 33) - 1;
+    std::vector<VobBlock> out;
+    for (int v = 0; v < count; ++v) {
+        const std::uint64_t start = clock + std::uint64_t(v) * 12 * kPicture;
+        const std::uint32_t sector = first + std::uint32_t(v) * kClipBlocks;
+        const bool last = v + 1 == count;
+        out.push_back(NavPack(
+            {(start - 20000) & mask, std::uint32_t(start), std::uint32_t(start + 12 * kPicture),
+             kClipBlocks - 1, last ? 0x3fffffffu : kClipBlocks},
+            sector));
+        for (std::uint32_t j = 1; j < kClipBlocks; ++j)
+            out.push_back(VideoPack((start - 20000 + j * 100) & mask, (start + kPicture * j) & mask,
+                                    (start + kPicture * (j - 1)) & mask, sector + j));
+    }
+    return out;
+}
+
 // The sector a block was built for.
 inline std::uint32_t SectorOf(const std::uint8_t* block) {
     const std::uint8_t* at = block + kBlockSize - 4;

@@ -193,29 +193,67 @@ TEST(VobStream, TheClockRunsOnFromTitleToTitle) {
     EXPECT_EQ(test::ScrOf(firstOfSecond), 90000 - 20000 + std::uint64_t(shift));
 }
 
-TEST(VobStream,
-     AReadErrorEndsTheStreamAfterWhatCouldBeReadAndATitleSetThatCannotBeOpenedIsLeftOut) {
+TEST(VobStream, AReadErrorEndsTheStreamAfterWhatCouldBeRead) {
     std::vector<std::string> warnings;
     auto fake = std::make_unique<test::FakeBlockSource>(
         test::FakeBlockSource::TitleSets{{1, test::Join(Vobus(0, 3, 3, 90000))}});
     // Title set 1's VOB cut at its fifth block, in the second VOBU.
     auto source = std::make_unique<test::CutBlockSource>(std::move(fake), 1, 4);
     const std::unique_ptr<CVobStream> stream =
-        CVobStream::Open({Title(7, {{0, 8}}), Title(1, {{0, 8}})}, std::move(source),
+        CVobStream::Open({Title(1, {{0, 8}})}, std::move(source),
                          [&](const std::string& text) { warnings.push_back(text); });
     ASSERT_TRUE(stream);
     std::vector<std::uint8_t> read;
     EXPECT_FALSE(ReadAll(*stream, read));
     EXPECT_TRUE(stream->Failed());
     EXPECT_EQ(Sectors(read), Range(0, 3));
-    EXPECT_EQ(warnings, (std::vector<std::string>{"title 1 of the disc cannot be read",
-                                                  "read failed at block 4 (2 blocks)"}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"read failed at block 4 (2 blocks)"}));
     // A new start forgets the failure, and meets it again.
     stream->Rewind();
     EXPECT_FALSE(stream->Failed());
     read.clear();
     EXPECT_FALSE(ReadAll(*stream, read));
     EXPECT_EQ(Sectors(read), Range(0, 3));
+}
+
+// A title set whose VOBs cannot be opened, or whose tables could not be read, is half a disc
+// lost: the stream hands over the titles before it, then ends in a read error, not quietly.
+TEST(VobStream, ATitleThatCannotBeReadIsAReadError) {
+    struct Case {
+        const char* what;
+        VobTitle second;
+        std::vector<std::uint32_t> sectors;  // handed over before the error
+    };
+    VobTitle noTables{2, {}, 0, 1};
+    noTables.tablesMissing = true;
+    const Case cases[] = {
+        {"its VOBs missing", Title(7, {{0, 5}}), Range(0, 5)},
+        {"its tables missing", noTables, Range(0, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> warnings;
+        const std::vector<std::uint8_t> vob = test::Join(Vobus(0, 2, 3, 90000));
+        auto source = std::make_unique<test::FakeBlockSource>(
+            test::FakeBlockSource::TitleSets{{1, vob}, {2, vob}});
+        const std::unique_ptr<CVobStream> stream =
+            CVobStream::Open({Title(1, {{0, 5}}), c.second, Title(1, {{0, 5}})}, std::move(source),
+                             [&](const std::string& text) { warnings.push_back(text); });
+        ASSERT_TRUE(stream);
+        std::vector<std::uint8_t> read;
+        EXPECT_FALSE(ReadAll(*stream, read));
+        EXPECT_TRUE(stream->Failed());
+        EXPECT_EQ(Sectors(read), c.sectors);
+        EXPECT_EQ(warnings, (std::vector<std::string>{"title 2 of the disc cannot be read"}));
+    }
+    // A disc whose only title cannot be read opens, to fail at once.
+    VobTitle only = noTables;
+    auto source = std::make_unique<test::FakeBlockSource>(test::FakeBlockSource::TitleSets{});
+    const std::unique_ptr<CVobStream> stream = CVobStream::Open({only}, std::move(source));
+    ASSERT_TRUE(stream);
+    std::vector<std::uint8_t> read;
+    EXPECT_FALSE(ReadAll(*stream, read));
+    EXPECT_TRUE(read.empty());
 }
 
 TEST(VobStream, NoReadableTitleIsNoStream) {
@@ -262,6 +300,8 @@ TEST(VobStream, DamagedLinksNeverReadABlockTwice) {
          {0, 2000},
          {0, 0, 0, 0xffffffff, 0x3fffffff},
          Range(0, 1024)},
+        // Every next-VOBU link pointing back at the cell's first, counted back from each pack.
+        {"links that lead back", {0, 9}, {0, 0, 0, 1, 0xfffffffe}, Range(0, 1)},
         // Counted in 32 bits, each link would wrap back into the cell, for ever.
         {"links that wrap past the last sector",
          {0, 0xffffffff},
@@ -282,6 +322,147 @@ TEST(VobStream, DamagedLinksNeverReadABlockTwice) {
         EXPECT_EQ(Sectors(read), c.sectors);
         EXPECT_EQ(source.blocksRead, c.sectors.size());
     }
+}
+
+using test::Clip;
+using test::kClipBlocks;
+using test::kPicture;
+
+struct Clocks {
+    std::vector<std::uint64_t> scr, pts, dts;
+};
+Clocks ClocksOf(const std::vector<std::uint8_t>& bytes) {
+    Clocks c;
+    for (std::size_t at = 0; at + kBlockSize <= bytes.size(); at += kBlockSize) {
+        VobBlock b;
+        std::copy_n(bytes.begin() + std::ptrdiff_t(at), kBlockSize, b.begin());
+        c.scr.push_back(test::ScrOf(b));
+        if (b[17] != 0xe0) continue;  // a navigation pack
+        c.pts.push_back(test::StampOf(b.data() + 23));
+        c.dts.push_back(test::StampOf(b.data() + 28));
+    }
+    return c;
+}
+
+std::vector<std::int64_t> From(const std::vector<std::uint64_t>& clocks, std::uint64_t zero) {
+    std::vector<std::int64_t> out;
+    for (const std::uint64_t c : clocks) out.push_back(std::int64_t(c) - std::int64_t(zero));
+    return out;
+}
+
+bool Rising(const std::vector<std::uint64_t>& clocks) {
+    return std::adjacent_find(clocks.begin(), clocks.end(), std::greater_equal<>()) == clocks.end();
+}
+
+// Titles of clips, each title set's blocks made by damage from the undamaged ones.
+using Damage = std::function<void(unsigned titleSet, std::vector<VobBlock>&)>;
+std::vector<std::uint8_t> ReadClips(const std::vector<std::uint64_t>& starts, int vobus,
+                                    const Damage& damage, std::size_t* blocksRead = nullptr) {
+    test::FakeBlockSource::TitleSets sets;
+    std::vector<VobTitle> titles;
+    for (std::size_t t = 0; t < starts.size(); ++t) {
+        std::vector<VobBlock> blocks = Clip(0, vobus, starts[t]);
+        if (damage) damage(unsigned(t + 1), blocks);
+        sets[unsigned(t + 1)] = test::Join(blocks);
+        titles.push_back(Title(unsigned(t + 1), {{0, std::uint32_t(blocks.size() - 1)}}));
+    }
+    auto owned = std::make_unique<test::FakeBlockSource>(std::move(sets));
+    test::FakeBlockSource& source = *owned;
+    const std::unique_ptr<CVobStream> stream =
+        CVobStream::Open(std::move(titles), std::move(owned));
+    source.blocksRead = 0;
+    std::vector<std::uint8_t> read;
+    EXPECT_TRUE(stream && ReadAll(*stream, read));
+    if (blocksRead) *blocksRead = source.blocksRead;
+    return read;
+}
+
+constexpr std::uint64_t kHours3 = 3 * 3600 * kClockTicks;
+constexpr std::uint64_t kWrap = std::uint64_t(1) << 33;
+
+// Damaged clocks, as a disc's were found: whatever one pack or the navigation packs' times
+// say, the pictures of every title follow one another on one clock that rises, as those of the
+// same titles undamaged do, and a single title whose packets run on is handed over as on disc.
+TEST(VobStream, TheClockIsDecidedByThePacketsNotByOneNavigationPack) {
+    const Damage none;
+    const auto pciAt = [](unsigned set, std::size_t vobu, std::uint32_t start, std::uint32_t end) {
+        return [=](unsigned titleSet, std::vector<VobBlock>& blocks) {
+            if (titleSet != set) return;
+            VobBlock& nav = blocks[vobu * kClipBlocks];
+            test::PutBE32(nav.data() + 45 + 12, start);
+            test::PutBE32(nav.data() + 45 + 16, end);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint64_t> starts;  // each title's clock on disc
+        Damage damage;
+        std::vector<std::uint64_t> undamaged;  // the same titles' clocks, whole
+    };
+    const std::uint64_t second = kClockTicks;
+    const Case cases[] = {
+        {"one navigation pack's times 3 hours late",
+         {second, second, second},
+         pciAt(1, 2, std::uint32_t(second + 2 * 43200 + kHours3),
+               std::uint32_t(second + 3 * 43200 + kHours3)),
+         {second, second, second}},
+        {"the same on a single title",
+         {second},
+         pciAt(1, 2, std::uint32_t(second + 2 * 43200 + kHours3),
+               std::uint32_t(second + 3 * 43200 + kHours3)),
+         {second}},
+        {"every navigation pack's times zero",
+         {second, second, second},
+         [](unsigned, std::vector<VobBlock>& blocks) {
+             for (std::size_t b = 0; b < blocks.size(); b += kClipBlocks)
+                 std::fill_n(blocks[b].begin() + 45 + 12, 8, 0);
+         },
+         {second, second, second}},
+        {"a title whose clock wraps two seconds in",
+         {kWrap - 2 * second, second},
+         none,
+         {second, second}},
+        {"a title whose clock lies past 32 bits",
+         {second, (std::uint64_t(1) << 32) + 5 * second, second},
+         none,
+         {second, second, second}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Clocks got = ClocksOf(ReadClips(c.starts, 8, c.damage));
+        const Clocks want = ClocksOf(ReadClips(c.undamaged, 8, none));
+        ASSERT_EQ(got.pts.size(), want.pts.size());
+        EXPECT_TRUE(Rising(got.scr));
+        EXPECT_TRUE(Rising(got.pts));
+        EXPECT_TRUE(Rising(got.dts));
+        EXPECT_EQ(From(got.pts, got.pts[0]), From(want.pts, want.pts[0]));
+        EXPECT_EQ(From(got.dts, got.pts[0]), From(want.dts, want.pts[0]));
+        EXPECT_EQ(From(got.scr, got.pts[0]), From(want.scr, want.pts[0]));
+        // No title is moved that need not be: the first is as on disc unless it would wrap.
+        if (c.starts[0] < kWrap / 2) {
+            EXPECT_EQ(got.pts[0], c.starts[0] + kPicture);
+        }
+    }
+}
+
+// One pack's SCR 3 hours ahead, its packets not: it is set just after the pack before, and
+// every other pack keeps its clock.
+TEST(VobStream, APackWhoseClockLeapsAloneComesJustAfterTheOneBefore) {
+    constexpr std::size_t kLeaping = 2 * kClipBlocks + 5;
+    const std::vector<std::uint64_t> starts = {kClockTicks, kClockTicks};
+    const Clocks got = ClocksOf(ReadClips(starts, 8, [](unsigned set, std::vector<VobBlock>& b) {
+        if (set != 1) return;
+        const VobBlock& pack = b[kLeaping];
+        const VobBlock moved = test::PackHeader(test::ScrOf(pack) + kHours3, 0);
+        std::copy_n(moved.begin() + 4, 6, b[kLeaping].begin() + 4);
+    }));
+    const Clocks want = ClocksOf(ReadClips(starts, 8, {}));
+    EXPECT_TRUE(Rising(got.scr));
+    EXPECT_EQ(got.pts, want.pts);
+    EXPECT_EQ(got.dts, want.dts);
+    std::vector<std::uint64_t> expected = want.scr;
+    expected[kLeaping] = want.scr[kLeaping - 1] + 1;
+    EXPECT_EQ(got.scr, expected);
 }
 
 // Video packs whose payload holds one picture coding extension each: flag '1' repeats the

@@ -269,6 +269,34 @@ TEST(DiscReader, AVobCutShortEndsTheStreamInAnErrorAfterWhatCouldBeRead) {
     EXPECT_TRUE(std::equal(read.begin(), read.end(), whole.begin()));
 }
 
+// A title set whose VOB or whose tables are gone takes half the disc with it: the stream hands
+// over the titles before it, then ends in the read error a VOB cut short gives, not quietly.
+TEST(DiscReader, ATitleSetThatCannotBeReadEndsTheStreamInAnError) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> removed;
+    };
+    const Case cases[] = {
+        {"its VOB missing", {"VTS_02_1.VOB"}},
+        {"its IFO and backup missing", {"VTS_02_0.IFO", "VTS_02_0.BUP"}},
+    };
+    const std::vector<unsigned char> first =
+        FileBytes(kDiscs / "ntsc" / "VIDEO_TS" / "VTS_01_1.VOB");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path disc = test::FreshFolder("disc-reader-lost") + "/ntsc";
+        fs::copy(kDiscs / "ntsc", disc, fs::copy_options::recursive);
+        for (const char* file : c.removed) fs::remove(disc / "VIDEO_TS" / file);
+        const std::unique_ptr<CDiscReader> reader = CDiscReader::Open(disc);
+        ASSERT_TRUE(reader);
+        std::vector<unsigned char> read;
+        EXPECT_FALSE(ReadAll(*reader, read));
+        EXPECT_TRUE(reader->Failed());
+        // Titles 1 and 2, which title set 1 holds, were handed over first.
+        EXPECT_EQ(read.size(), first.size());
+    }
+}
+
 TEST(DiscReader, AFolderWithoutADiscIsNotOpened) {
     const std::string empty = test::FreshFolder("disc-reader-empty");
     EXPECT_FALSE(CDiscReader::Open(empty));
