@@ -85,6 +85,11 @@ void CVobStream::Rewind() {
     shiftedScr_ = 0;
     held_.clear();
     heldAt_ = 0;
+    {
+        const std::lock_guard lock(marksMutex_);
+        marks_.clear();
+        firstStart_.reset();
+    }
     NextTitle(0);
 }
 
@@ -112,6 +117,7 @@ std::ptrdiff_t CVobStream::Read(std::uint8_t* buffer, std::size_t length) {
     }
     const std::size_t count = std::min(length, held_.size() - heldAt_);
     std::memcpy(buffer, held_.data() + heldAt_, count);
+    if (tap_) tap_(held_.data() + heldAt_, count, vobuStart_ && heldAt_ == 0);
     heldAt_ += count;
     offset_ += count;
     seconds_ = SecondsRead();
@@ -176,6 +182,7 @@ bool CVobStream::NextVobu(bool* readError) {
         }
         held_.assign(nav, nav + kBlockSize);
         heldAt_ = 0;
+        vobuStart_ = true;
         Clock(nav);
         ShiftVobu();
         const std::optional<VobuLinks> links = DsiLinks(BlockAt(nav));
@@ -212,6 +219,7 @@ bool CVobStream::ReadBlocks(bool* readError) {
     const std::uint64_t count = std::min(blocksLeft_, kBlocksAtOnce);
     held_.resize(std::size_t(count) * kBlockSize);
     heldAt_ = 0;
+    vobuStart_ = false;
     // Within a cell: no block past its last sector, which a 32-bit number holds.
     const std::size_t read = source_->ReadBlocks(std::uint32_t(block_), count, held_.data());
     if (read != count) {
@@ -242,6 +250,7 @@ void CVobStream::ShiftVobu() {
         }
         if (times->end >= times->start) shiftedEnd_ = std::int64_t(times->end) + shift_;
         shiftedTitle_ = title_;
+        MarkVobu(start + shift_);
     }
     Shift(held_.data(), kBlockSize);
 }
@@ -254,6 +263,26 @@ void CVobStream::Shift(std::uint8_t* blocks, std::size_t size) {
         if (const std::optional<std::uint64_t> scr = PackClock(b))
             shiftedScr_ = std::max(shiftedScr_, std::int64_t(*scr));
     }
+}
+
+void CVobStream::MarkVobu(std::int64_t shiftedStart) {
+    const std::lock_guard lock(marksMutex_);
+    if (!firstStart_) firstStart_ = shiftedStart;
+    double clock = double(shiftedStart - *firstStart_) / double(kClockTicks);
+    // A damaged pack's time must not take the marks back: the lookup relies on their order.
+    if (!marks_.empty()) clock = std::max(clock, marks_.back().clock);
+    marks_.push_back({clock, offset_.load(), SecondsRead()});
+}
+
+CVobStream::Reached CVobStream::ReachedAt(double seconds) const {
+    const std::lock_guard lock(marksMutex_);
+    const auto after = std::upper_bound(marks_.begin(), marks_.end(), seconds,
+                                        [](double s, const Mark& m) { return s < m.clock; });
+    if (after == marks_.begin()) return {};
+    const Mark& mark = *(after - 1);
+    const float fraction =
+        size_ == 0 ? 0.0f : float(std::min(1.0, double(mark.offset) / double(size_)));
+    return {fraction, mark.secondsRead};
 }
 
 double CVobStream::SecondsRead() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,22 @@ class CVobStream {
     float Fraction() const;
     double Seconds() const { return seconds_.load(); }
 
+    // Where the stream stood when it handed over the VOBU whose pictures start seconds after
+    // the first VOBU's, on the moved clock that the engine's timestamps follow: the share of
+    // Size() and the seconds read by then. The engine's converted time, so told, places its
+    // progress by what it has written rather than by what it has been handed. Safe to ask
+    // from any thread; zero before the first VOBU.
+    struct Reached {
+        float fraction = 0;
+        double seconds = 0;
+    };
+    Reached ReachedAt(double seconds) const;
+
+    // Hears every run of bytes as it is handed over, a VOBU's navigation pack starting a run
+    // of its own (vobuStart), on the thread that reads. Set while nothing reads.
+    using Tap = std::function<void(const std::uint8_t* bytes, std::size_t size, bool vobuStart)>;
+    void SetTap(Tap tap) { tap_ = std::move(tap); }
+
     // Whether a read of the disc failed, after which the stream ended early.
     bool Failed() const { return failed_.load(); }
 
@@ -139,6 +156,19 @@ class CVobStream {
     std::optional<std::int64_t> shiftedEnd_;  // of the last VOBU handed over, on the moved clock
     std::int64_t shiftedScr_ = 0;             // the last pack's, on the moved clock
     std::size_t shiftedTitle_ = 0;            // the title the last VOBU belonged to
+
+    // One mark a VOBU, in the order handed over, its time never going back.
+    struct Mark {
+        double clock;  // seconds from the first VOBU's start, on the moved clock
+        std::uint64_t offset;
+        double secondsRead;
+    };
+    void MarkVobu(std::int64_t shiftedStart);
+    mutable std::mutex marksMutex_;
+    std::vector<Mark> marks_;
+    std::optional<std::int64_t> firstStart_;
+    Tap tap_;
+    bool vobuStart_ = false;  // the held bytes start with a navigation pack
 
     std::atomic<std::uint64_t> offset_{0};  // of the next byte handed over
     std::atomic<double> seconds_{0};

@@ -147,7 +147,7 @@ int RipThroughLibvlc(const std::string& home, const std::string& disc, Container
     const std::unique_ptr<CDiscReader> reader = CDiscReader::Open(*DiscFolder(drives, mrl));
     if (!reader) return 1;
 
-    const std::vector<std::string> arguments = EngineArguments(false, reader->Rate());
+    const std::vector<std::string> arguments = EngineArguments(reader->Rate());
     std::vector<const char*> argv;
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     libvlc_instance_t* vlc = libvlc_new(static_cast<int>(argv.size()), argv.data());

@@ -154,6 +154,56 @@ TEST(VobStream, PositionAndSeekingKnowOnlyTheStartAndThePlaceReached) {
     EXPECT_TRUE(again == read);
 }
 
+// Two titles of two VOBUs of three blocks, both starting at 1 s: the second title's are placed
+// after the first's on the moved clock, so that the engine's time of a picture finds its VOBU.
+TEST(VobStream, TheEnginesTimeOfAPictureFindsWhereTheStreamStoodAtItsVobu) {
+    const std::vector<std::uint8_t> vob = test::Join(Vobus(0, 2, 3, 90000));
+    auto source = std::make_unique<test::FakeBlockSource>(
+        test::FakeBlockSource::TitleSets{{1, vob}, {2, vob}});
+    const std::unique_ptr<CVobStream> stream =
+        CVobStream::Open({Title(1, {{0, 5}}), Title(2, {{0, 5}})}, std::move(source));
+    ASSERT_TRUE(stream);
+    std::vector<std::pair<std::size_t, bool>> tapped;  // size handed over, VOBU start
+    stream->SetTap([&](const std::uint8_t*, std::size_t size, bool vobuStart) {
+        tapped.emplace_back(size, vobuStart);
+    });
+    EXPECT_EQ(stream->ReachedAt(0).fraction, 0.0f);  // nothing read yet
+    std::vector<std::uint8_t> read;
+    ASSERT_TRUE(ReadAll(*stream, read));
+    struct Case {
+        double seconds;  // after the first VOBU's start
+        float fraction;
+        double secondsRead;
+    };
+    const Case cases[] = {
+        {-1, 0, 0},         // before the first picture
+        {0, 0, 0},          // the first VOBU
+        {0.49, 0, 0},       // still in it
+        {0.5, 0.25f, 0.5},  // the second VOBU starts at its 3rd block of 12
+        {1.0, 0.5f, 0.5},   // the second title's first VOBU: its clock starts again
+        {1.7, 0.75f, 1.0},  // its second VOBU
+        {99, 0.75f, 1.0},   // past the end: the last VOBU
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_FLOAT_EQ(stream->ReachedAt(c.seconds).fraction, c.fraction);
+        EXPECT_DOUBLE_EQ(stream->ReachedAt(c.seconds).seconds, c.secondsRead);
+    }
+    // Every byte once, each VOBU's navigation pack starting a run of its own.
+    std::size_t total = 0, starts = 0;
+    for (const auto& [size, vobuStart] : tapped) {
+        if (vobuStart) {
+            EXPECT_EQ(size % kBlockSize, 0u);
+            ++starts;
+        }
+        total += size;
+    }
+    EXPECT_EQ(total, read.size());
+    EXPECT_EQ(starts, 4u);
+    ASSERT_TRUE(stream->Seek(0));
+    EXPECT_EQ(stream->ReachedAt(1.0).fraction, 0.0f);  // read again from the start
+}
+
 // Two titles whose clocks both start at 1 s: the second is moved on to start where the first's
 // last VOBU ends, its packs' clock kept past the first's.
 TEST(VobStream, TheClockRunsOnFromTitleToTitle) {
