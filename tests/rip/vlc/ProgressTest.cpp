@@ -89,8 +89,11 @@ TEST(EngineProgress, ShowsWhatHasBeenWrittenNotWhatTheReaderHasReadAhead) {
         EXPECT_LE(double(r.position) * 100, r.written / total * 100 + 5);
         EXPECT_LE(double(r.time), r.written + 0.05 * total);
     }
-    // And it moves: by the last hold the engine has written something it shows.
+    // And it moves: by the last hold the engine has written pictures, and shows them.
     EXPECT_GT(readings.back().written, 0.0);
+    if (readings.back().written > 2) {
+        EXPECT_GT(readings.back().position, 0.0f);
+    }
 }
 
 }  // namespace
