@@ -117,7 +117,7 @@ std::ptrdiff_t CVobStream::Read(std::uint8_t* buffer, std::size_t length) {
     }
     const std::size_t count = std::min(length, held_.size() - heldAt_);
     std::memcpy(buffer, held_.data() + heldAt_, count);
-    if (tap_) tap_(held_.data() + heldAt_, count, vobuStart_ && heldAt_ == 0);
+    if (tap_) tap_(held_.data() + heldAt_, count, heldAt_ == 0 ? vobuClock_ : std::nullopt);
     heldAt_ += count;
     offset_ += count;
     seconds_ = SecondsRead();
@@ -182,7 +182,7 @@ bool CVobStream::NextVobu(bool* readError) {
         }
         held_.assign(nav, nav + kBlockSize);
         heldAt_ = 0;
-        vobuStart_ = true;
+        vobuClock_.reset();  // until its times are found
         Clock(nav);
         ShiftVobu();
         const std::optional<VobuLinks> links = DsiLinks(BlockAt(nav));
@@ -219,7 +219,7 @@ bool CVobStream::ReadBlocks(bool* readError) {
     const std::uint64_t count = std::min(blocksLeft_, kBlocksAtOnce);
     held_.resize(std::size_t(count) * kBlockSize);
     heldAt_ = 0;
-    vobuStart_ = false;
+    vobuClock_.reset();
     // Within a cell: no block past its last sector, which a 32-bit number holds.
     const std::size_t read = source_->ReadBlocks(std::uint32_t(block_), count, held_.data());
     if (read != count) {
@@ -272,6 +272,7 @@ void CVobStream::MarkVobu(std::int64_t shiftedStart) {
     // A damaged pack's time must not take the marks back: the lookup relies on their order.
     if (!marks_.empty()) clock = std::max(clock, marks_.back().clock);
     marks_.push_back({clock, offset_.load(), SecondsRead()});
+    vobuClock_ = clock;
 }
 
 CVobStream::Reached CVobStream::ReachedAt(double seconds) const {

@@ -97,9 +97,12 @@ class CVobStream {
     };
     Reached ReachedAt(double seconds) const;
 
-    // Hears every run of bytes as it is handed over, a VOBU's navigation pack starting a run
-    // of its own (vobuStart), on the thread that reads. Set while nothing reads.
-    using Tap = std::function<void(const std::uint8_t* bytes, std::size_t size, bool vobuStart)>;
+    // Hears every run of bytes as it is handed over, on the thread that reads. A VOBU's
+    // navigation pack starts a run of its own, with the VOBU's time as ReachedAt counts it
+    // (vobuClock); a VOBU whose pack tells no time is heard as more of the one before. Set
+    // while nothing reads.
+    using Tap = std::function<void(const std::uint8_t* bytes, std::size_t size,
+                                   std::optional<double> vobuClock)>;
     void SetTap(Tap tap) { tap_ = std::move(tap); }
 
     // Whether a read of the disc failed, after which the stream ended early.
@@ -168,7 +171,7 @@ class CVobStream {
     std::vector<Mark> marks_;
     std::optional<std::int64_t> firstStart_;
     Tap tap_;
-    bool vobuStart_ = false;  // the held bytes start with a navigation pack
+    std::optional<double> vobuClock_;  // the held bytes start a VOBU of this time
 
     std::atomic<std::uint64_t> offset_{0};  // of the next byte handed over
     std::atomic<double> seconds_{0};

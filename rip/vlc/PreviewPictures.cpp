@@ -125,58 +125,80 @@ CPreviewPictures::~CPreviewPictures() {
 }
 
 void CPreviewPictures::Restart() {
-    gathering_.clear();
+    gathering_.bytes.clear();
     gathers_ = false;
-    lastTaken_ = {};
+    lastKept_.reset();
+    spacing_ = kFirstSpacing;
     const std::lock_guard lock(mutex_);
-    restart_ = true;
+    waiting_.clear();
+    converted_ = -1;
+    ++item_;
 }
 
-void CPreviewPictures::Offer(const std::uint8_t* bytes, std::size_t size, bool vobuStart) {
-    if (vobuStart) {
-        if (gathers_ && !gathering_.empty()) {
-            // The VOBU gathered is whole: the decoding thread takes it over.
+void CPreviewPictures::Offer(const std::uint8_t* bytes, std::size_t size,
+                             std::optional<double> vobuClock) {
+    if (vobuClock) {
+        if (gathers_ && !gathering_.bytes.empty()) {
+            bool ready = false;
             {
                 const std::lock_guard lock(mutex_);
-                handed_.swap(gathering_);
-                busy_ = true;
-                restart_ = false;
+                if (waiting_.size() >= kMostWaiting) {
+                    // Every other one goes, the first kept: the reader is far ahead.
+                    std::deque<Kept> thinned;
+                    for (std::size_t i = 0; i < waiting_.size(); i += 2)
+                        thinned.push_back(std::move(waiting_[i]));
+                    waiting_.swap(thinned);
+                    spacing_ *= 2;
+                }
+                waiting_.push_back(std::move(gathering_));
+                ready = waiting_.front().clock <= converted_;
             }
-            wake_.notify_one();
+            if (ready) wake_.notify_one();
+            gathering_ = {};
         }
-        gathers_ = false;
-        const auto now = std::chrono::steady_clock::now();
-        bool busy = false;
-        {
-            const std::lock_guard lock(mutex_);
-            busy = busy_;
-        }
-        if (!busy && now - lastTaken_ >= kPeriod) {
-            gathers_ = true;
-            gathering_.clear();
-            lastTaken_ = now;
+        gathers_ = !lastKept_ || *vobuClock >= *lastKept_ + spacing_;
+        if (gathers_) {
+            lastKept_ = vobuClock;
+            gathering_.clock = *vobuClock;
+            gathering_.bytes.clear();
         }
     }
-    if (gathers_ && gathering_.size() + size <= kMostGathered)
-        gathering_.insert(gathering_.end(), bytes, bytes + size);
+    if (gathers_ && gathering_.bytes.size() < kMostKept)
+        gathering_.bytes.insert(gathering_.bytes.end(), bytes,
+                                bytes + std::min(size, kMostKept - gathering_.bytes.size()));
+}
+
+void CPreviewPictures::Converted(double seconds) {
+    bool ready = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (seconds <= converted_) return;
+        converted_ = seconds;
+        ready = !waiting_.empty() && waiting_.front().clock <= seconds;
+    }
+    if (ready) wake_.notify_one();
 }
 
 void CPreviewPictures::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return quit_ || (busy_ && !handed_.empty()); });
+        wake_.wait(lock, [this] {
+            return quit_ || (!waiting_.empty() && waiting_.front().clock <= converted_);
+        });
         if (quit_) return;
-        std::vector<std::uint8_t> vobu;
-        vobu.swap(handed_);
+        // Only the newest picture the conversion has reached: a thread that fell behind skips
+        // the others.
+        Kept shown = std::move(waiting_.front());
+        waiting_.pop_front();
+        while (!waiting_.empty() && waiting_.front().clock <= converted_) {
+            shown = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        const unsigned item = item_;
         lock.unlock();
-        QImage picture = DecodeVobuPicture(vobu.data(), vobu.size());
+        QImage picture = DecodeVobuPicture(shown.bytes.data(), shown.bytes.size());
         lock.lock();
-        busy_ = false;
-        // A picture of an item that has been left behind is not shown.
-        if (restart_ || picture.isNull()) continue;
-        lock.unlock();
-        sink_(std::move(picture));
-        lock.lock();
+        if (item == item_ && !picture.isNull()) sink_(std::move(picture));
     }
 }
 

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <QImage>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,9 +19,11 @@ namespace zentavo {
 // (PictureSize); null when the bytes hold none that can be decoded.
 QImage DecodeVobuPicture(const std::uint8_t* packs, std::size_t size);
 
-// Decodes a VOBU now and then, on a thread of its own, from the bytes the disc reader hands
-// the engine. Offer costs the reader a copy of the VOBU it takes and nothing else: it never
-// waits for a picture, and a VOBU is taken only while no picture is being decoded.
+// Keeps a VOBU of the disc now and then as the disc reader hands it to the engine, and decodes
+// its key picture on a thread of its own once the engine has converted that far: the reader
+// runs far ahead of the conversion (the whole of a short disc), and the picture shown is the
+// one being written. Offer costs the reader a copy of the start of the VOBUs it keeps and
+// nothing else: it never waits for a picture.
 class CPreviewPictures {
   public:
     using Sink = std::function<void(QImage)>;  // on the decoding thread
@@ -30,27 +33,39 @@ class CPreviewPictures {
     CPreviewPictures& operator=(const CPreviewPictures&) = delete;
 
     // A disc stream's tap (CVobStream::Tap), on the thread that reads the disc.
-    void Offer(const std::uint8_t* bytes, std::size_t size, bool vobuStart);
-    // Forgets the VOBU being gathered: a new item starts.
+    void Offer(const std::uint8_t* bytes, std::size_t size, std::optional<double> vobuClock);
+    // How far the engine has converted, on the same clock, from any thread.
+    void Converted(double seconds);
+    // Forgets every VOBU kept: a new item starts. Only while nothing reads or converts.
     void Restart();
 
-    // A picture at least this often while the disc is read faster than this.
-    static constexpr std::chrono::milliseconds kPeriod{400};
+    // A VOBU is kept once per this much of the disc's time at first; when too many wait for
+    // the conversion, every other one goes and the spacing doubles, so that those kept still
+    // cover all that the reader is ahead.
+    static constexpr double kFirstSpacing = 0.5;
+    static constexpr std::size_t kMostWaiting = 48;
+    // Of a VOBU's start, where its key picture lies.
+    static constexpr std::size_t kMostKept = 384 * 1024;
 
   private:
+    struct Kept {
+        double clock;
+        std::vector<std::uint8_t> bytes;
+    };
     void Run();
 
     Sink sink_;
     // The reader's side, on the reading thread only.
-    std::vector<std::uint8_t> gathering_;
+    Kept gathering_;
     bool gathers_ = false;
-    std::chrono::steady_clock::time_point lastTaken_{};
-    // Handed to the decoding thread.
+    std::optional<double> lastKept_;
+    double spacing_ = kFirstSpacing;
+    // Shared with the decoding thread.
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<std::uint8_t> handed_;
-    bool busy_ = false;  // a VOBU is handed over or being decoded
-    bool restart_ = false;
+    std::deque<Kept> waiting_;
+    double converted_ = -1;
+    unsigned item_ = 0;  // counts Restart, so that a picture of an item left behind is dropped
     bool quit_ = false;
     std::thread thread_;
 };

@@ -358,10 +358,11 @@ class CVLCControl::ConvertedClock {
                ",video-data=" + number(this) + ",no-time-sync}";
     }
 
-    // Only while no item plays.
-    void Reset() {
+    // Only while no item plays; preview, when set, hears the seconds converted as they grow.
+    void Reset(CPreviewPictures* preview) {
         first_ = 0;
         newest_ = 0;
+        preview_ = preview;
     }
 
     // The stream's seconds converted: from the first encoded picture's time to the newest's.
@@ -391,12 +392,15 @@ class CVLCControl::ConvertedClock {
         std::int64_t newest = clock->newest_.load();
         while (pts > newest && !clock->newest_.compare_exchange_weak(newest, pts)) {
         }
+        if (CPreviewPictures* preview = clock->preview_.load())
+            preview->Converted(double(std::max(newest, pts) - clock->first_.load()) / 1e6);
     }
 
     std::mutex mutex_;
     std::vector<std::uint8_t> buffer_{std::vector<std::uint8_t>(1)};
     std::atomic<std::int64_t> first_{0};
     std::atomic<std::int64_t> newest_{0};
+    std::atomic<CPreviewPictures*> preview_{nullptr};
 };
 
 CVLCControl::CVLCControl(DriveNamespaceSource drives)
@@ -490,15 +494,15 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
         }
         preview_->Restart();
         CPreviewPictures* preview = preview_.get();
-        disc_->SetTap([preview](const std::uint8_t* bytes, std::size_t size, bool vobuStart) {
-            preview->Offer(bytes, size, vobuStart);
-        });
+        disc_->SetTap(
+            [preview](const std::uint8_t* bytes, std::size_t size,
+                      std::optional<double> vobuClock) { preview->Offer(bytes, size, vobuClock); });
     }
     MakePlayer(disc_ ? disc_->Rate() : std::nullopt);
     // The old item's input thread has been joined: its events carried the old number.
     ++generation_;
     ForgetOutcome();
-    converted_->Reset();
+    converted_->Reset(showPicture ? preview_.get() : nullptr);
     tapped_ = tapped;
 
     libvlc_media_t* media = NewMedia(location);

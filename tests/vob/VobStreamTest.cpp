@@ -163,9 +163,9 @@ TEST(VobStream, TheEnginesTimeOfAPictureFindsWhereTheStreamStoodAtItsVobu) {
     const std::unique_ptr<CVobStream> stream =
         CVobStream::Open({Title(1, {{0, 5}}), Title(2, {{0, 5}})}, std::move(source));
     ASSERT_TRUE(stream);
-    std::vector<std::pair<std::size_t, bool>> tapped;  // size handed over, VOBU start
-    stream->SetTap([&](const std::uint8_t*, std::size_t size, bool vobuStart) {
-        tapped.emplace_back(size, vobuStart);
+    std::vector<std::pair<std::size_t, std::optional<double>>> tapped;  // size, VOBU's time
+    stream->SetTap([&](const std::uint8_t*, std::size_t size, std::optional<double> vobuClock) {
+        tapped.emplace_back(size, vobuClock);
     });
     EXPECT_EQ(stream->ReachedAt(0).fraction, 0.0f);  // nothing read yet
     std::vector<std::uint8_t> read;
@@ -189,17 +189,18 @@ TEST(VobStream, TheEnginesTimeOfAPictureFindsWhereTheStreamStoodAtItsVobu) {
         EXPECT_FLOAT_EQ(stream->ReachedAt(c.seconds).fraction, c.fraction);
         EXPECT_DOUBLE_EQ(stream->ReachedAt(c.seconds).seconds, c.secondsRead);
     }
-    // Every byte once, each VOBU's navigation pack starting a run of its own.
-    std::size_t total = 0, starts = 0;
-    for (const auto& [size, vobuStart] : tapped) {
-        if (vobuStart) {
-            EXPECT_EQ(size % kBlockSize, 0u);
-            ++starts;
+    // Every byte once, each VOBU's navigation pack starting a run of its own with its time.
+    std::size_t total = 0;
+    std::vector<double> clocks;
+    for (const auto& [size, vobuClock] : tapped) {
+        if (vobuClock) {
+            EXPECT_EQ(size, kBlockSize);
+            clocks.push_back(*vobuClock);
         }
         total += size;
     }
     EXPECT_EQ(total, read.size());
-    EXPECT_EQ(starts, 4u);
+    EXPECT_EQ(clocks, (std::vector<double>{0, 0.5, 1.0, 1.5}));
     ASSERT_TRUE(stream->Seek(0));
     EXPECT_EQ(stream->ReachedAt(1.0).fraction, 0.0f);  // read again from the start
 }
