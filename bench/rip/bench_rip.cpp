@@ -77,7 +77,9 @@ class NoPower final : public IPower {
 };
 
 // The preview as the main window has it, without a window: it takes the engine's pictures and
-// notes when each came, for the longest wait between two, from the rip's start to its end.
+// notes when each came: the wait for the first from the job's start (the engine starting and
+// the planner's half-second pause included), the longest wait between two, and the time from
+// the last to the rip's end.
 class CountingPreview final : public IPreviewWindow {
   public:
     explicit CountingPreview(CVLCControl& engine) : engine_(engine) {}
@@ -87,8 +89,11 @@ class CountingPreview final : public IPreviewWindow {
         if (!exists_) return;
         last_ = std::chrono::steady_clock::now();
         engine_.SetPictureSink([this](const QImage&) {
-            Wait();
-            ++pictures_;
+            const double wait = Wait();
+            if (pictures_++ == 0)
+                first_ = wait;
+            else
+                longest_ = std::max(longest_, wait);
         });
     }
     void Hide() override {}
@@ -97,21 +102,25 @@ class CountingPreview final : public IPreviewWindow {
         engine_.SetPictureSink({});
         exists_ = false;
     }
-    // The wait since the last picture counts too, as the rip ends.
-    void Ended() { Wait(); }
+    void Ended() { afterLast_ = Wait(); }
+    // For the parent: pictures, first wait, longest wait between two, wait after the last.
+    std::string Figures() const {
+        return std::to_string(pictures_) + ' ' + std::to_string(first_) + ' ' +
+               std::to_string(longest_) + ' ' + std::to_string(afterLast_) + '\n';
+    }
     int pictures() const { return pictures_; }
-    double longestWait() const { return longest_; }
 
   private:
-    void Wait() {
+    double Wait() {
         const auto now = std::chrono::steady_clock::now();
-        longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
+        const double wait = std::chrono::duration<double>(now - last_).count();
         last_ = now;
+        return wait;
     }
     CVLCControl& engine_;
     bool exists_ = false;
     int pictures_ = 0;
-    double longest_ = 0;
+    double first_ = 0, longest_ = 0, afterLast_ = 0;
     std::chrono::steady_clock::time_point last_;
 };
 
@@ -176,8 +185,7 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     if (preview) {
         counting.Ended();
         // For the parent: the child's standard output is not kept.
-        std::ofstream(home + "/pictures.txt")
-            << counting.pictures() << ' ' << counting.longestWait() << '\n';
+        std::ofstream(home + "/pictures.txt") << counting.Figures();
         if (counting.pictures() == 0) return 1;
     }
     return boxes.asked ? 1 : 0;
@@ -240,8 +248,8 @@ struct Run {
     bool ok;
     double videoKbps = 0;  // of the file written, as ffprobe reads it
     double audioKbps = 0;
-    int pictures = 0;        // the preview's, with the preview on
-    double longestWait = 0;  // between two of them, in seconds
+    int pictures = 0;  // the preview's, with the preview on, and the waits for them in seconds
+    double firstWait = 0, longestWait = 0, afterLast = 0;
 };
 
 // The bit rates of a file's first video and audio streams in kbit/s, by ffprobe; 0 where a rate
@@ -332,8 +340,12 @@ struct Series {
         if (!runs.empty() && runs.front().pictures > 0) {
             std::printf("  %-36s pictures", "");
             for (const Run& r : runs) std::printf(" %d", r.pictures);
-            std::printf(", longest wait for one");
+            std::printf("; first after");
+            for (const Run& r : runs) std::printf(" %.2f", r.firstWait);
+            std::printf(" s\n  %-36s longest between two", "");
             for (const Run& r : runs) std::printf(" %.2f", r.longestWait);
+            std::printf(" s; rip over after the last");
+            for (const Run& r : runs) std::printf(" %.2f", r.afterLast);
             std::printf(" s\n");
         }
     }
@@ -363,8 +375,9 @@ void Compare(const std::string& title, std::vector<Series>& series,
             const Job job = commands[s](i);
             series[s].runs.push_back(Child(job.command));
             if (!job.output.empty()) ProbeBitRates(job.output, series[s].runs.back());
-            std::ifstream(job.home + "/pictures.txt") >> series[s].runs.back().pictures >>
-                series[s].runs.back().longestWait;
+            Run& run = series[s].runs.back();
+            std::ifstream(job.home + "/pictures.txt") >> run.pictures >> run.firstWait >>
+                run.longestWait >> run.afterLast;
             fs::remove_all(job.home);
         }
     std::printf("%s\n", title.c_str());

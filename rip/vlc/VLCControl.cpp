@@ -609,6 +609,10 @@ std::int32_t CVLCControl::Time() {
     return ms > 0 ? static_cast<std::int32_t>(ms / 1000) : 0;
 }
 
+std::optional<double> CVLCControl::ConvertedSeconds() const {
+    return tapped_ ? converted_->Seconds() : std::nullopt;
+}
+
 JobOutcome CVLCControl::Outcome() {
     JobOutcome outcome = logged_.load();
     if (outcome != JobOutcome::Running && converting_ && player_) {

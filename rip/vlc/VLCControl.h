@@ -102,6 +102,10 @@ class CVLCControl final : public IMediaEngine {
     // decorate wraps around the disc's own: a test's way to break a disc at a block it chooses.
     void SetBlockSourceDecorator(BlockSourceDecorator decorate);
 
+    // The seconds of the current or last item's video that the engine has encoded, as the
+    // chain's tap heard them; none before its first picture, or for an item without a chain.
+    std::optional<double> ConvertedSeconds() const;
+
     // Whether the disc of the current or last item could not be read to its end: libvlc then
     // ends the item as at the disc's end, its log saying no more than "read error".
     bool DiscReadFailed() const { return disc_ && disc_->Failed(); }
