@@ -2,9 +2,12 @@
 // preview movie and, after ten seconds, the engine's picture over it.
 #include "app/PreviewWnd.h"
 
+#include <QGuiApplication>
 #include <QQuickWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "rip/vlc/PicturePane.h"
 #include "rip/vlc/VLCControl.h"
@@ -15,7 +18,29 @@ namespace zentavo {
 namespace {
 // Where smallwin.swf leaves room for the picture: under its caption strip, inside its frame.
 const QRect kPictureArea(4, 22, 142, 124);
+bool Inside(const QRect& area, QPoint at, QSize size) {
+    return area.contains(QRect(at, size));
+}
+
 }  // namespace
+
+QPoint PreviewPlace(const QRect& owner, QSize size, const QRect& available) {
+    const QPoint tried[] = {
+        {owner.left(), owner.bottom() + 1},
+        {owner.left(), owner.top() - size.height()},
+        {owner.right() + 1, owner.top()},
+        {owner.left() - size.width(), owner.top()},
+    };
+    for (const QPoint& at : tried)
+        if (available.isEmpty() || Inside(available, at, size)) return at;
+    // Nowhere beside the window: as near below it as the area lets, its top-left corner kept
+    // on the area if the area is smaller than the preview.
+    const int x =
+        std::max(available.left(), std::min(owner.left(), available.right() + 1 - size.width()));
+    const int y = std::max(available.top(),
+                           std::min(owner.bottom() + 1, available.bottom() + 1 - size.height()));
+    return {x, y};
+}
 
 struct CPreviewWnd::Impl {
     QWidget* mainWindow;
@@ -50,7 +75,11 @@ bool CPreviewWnd::Create() {
     p.window = std::make_unique<QWidget>(p.mainWindow, Qt::Tool | Qt::FramelessWindowHint);
     p.window->setAttribute(Qt::WA_DeleteOnClose, false);
     const QRect owner = p.mainWindow ? p.mainWindow->frameGeometry() : QRect();
-    p.window->setGeometry(owner.left(), owner.bottom() + 1, kPreviewSize, kPreviewSize);
+    const QSize size(kPreviewSize, kPreviewSize);
+    // The screen the main window lies on, its panels and docks left out.
+    QScreen* screen = p.mainWindow ? p.mainWindow->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    p.window->setGeometry(QRect(PreviewPlace(owner, size, available), size));
 
     p.movie = std::make_unique<CShockwaveFlash>(p.window.get());
     p.movie->Widget()->setGeometry(0, 0, kPreviewSize, kPreviewSize);

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +23,12 @@ inline constexpr int kPreviewSize = 150;
 // The picture is shown only after this long, so a short job shows the movie alone.
 inline constexpr int kPictureDelayMs = 10000;
 inline constexpr int kRepaintPeriodMs = 500;
+
+// Where the preview's top-left corner goes: below the main window's left edge (owner is its
+// frame), or, where that would leave the screen's available area, above it, else beside it on
+// the right or the left; whatever is left over is pulled inside the area. Neither window can be
+// moved during a rip, so a preview out of reach would stay there.
+QPoint PreviewPlace(const QRect& owner, QSize size, const QRect& available);
 
 class CPreviewWnd final : public IPreviewWindow {
   public:

@@ -122,6 +122,11 @@ void CVobStream::Rewind() {
     lastScr_ = -1;
     held_.clear();
     heldAt_ = 0;
+    {
+        const std::lock_guard lock(marksMutex_);
+        marks_.clear();
+        firstStart_.reset();
+    }
     NextTitle(0);
 }
 
@@ -147,8 +152,11 @@ std::ptrdiff_t CVobStream::Read(std::uint8_t* buffer, std::size_t length) {
             if (!failing_) return 0;
         }
     }
-    const std::size_t count = std::min(length, held_.size() - heldAt_);
+    std::size_t count = std::min(length, held_.size() - heldAt_);
+    // A VOBU's navigation pack goes out alone, so that the tap hears each VOBU begin with it.
+    if (heldAt_ == 0) count = std::min(count, kBlockSize);
     std::memcpy(buffer, held_.data() + heldAt_, count);
+    if (tap_) tap_(held_.data() + heldAt_, count, heldAt_ == 0 ? vobuClock_ : std::nullopt);
     heldAt_ += count;
     offset_ += count;
     seconds_ = SecondsRead();
@@ -218,6 +226,7 @@ bool CVobStream::NextVobu() {
             failing_ = true;
             return false;
         }
+        vobuClock_.reset();  // until its times are found
         const std::optional<VobuLinks> links = DsiLinks(BlockAt(held_.data()));
         std::uint64_t last = at;
         if (!links) {
@@ -253,16 +262,17 @@ bool CVobStream::NextVobu() {
             }
             block += count;
         }
-        Retime();
+        const std::optional<std::int64_t> start = Retime();
         Clock(held_.data());
+        if (start) MarkVobu(*start);
         return !failing_;
     }
     return false;
 }
 
 // Judges the held VOBU's clock by its packs and packets, and moves them onto the clock handed
-// over.
-void CVobStream::Retime() {
+// over; the time of its first picture on that clock, when it has pictures.
+std::optional<std::int64_t> CVobStream::Retime() {
     const std::size_t blocks = held_.size() / kBlockSize;
     struct Field {
         std::size_t block;
@@ -281,7 +291,7 @@ void CVobStream::Retime() {
         for (const StampField& f : fields_)
             fields.push_back({b, f.at, f.presentation, StampAt(block, f.at)});
     }
-    if (fields.empty()) return;
+    if (fields.empty()) return std::nullopt;
     const auto shown = [](const Field& f) { return f.at && f.presentation; };
     const bool stamped = std::any_of(fields.begin(), fields.end(), shown);
 
@@ -303,6 +313,7 @@ void CVobStream::Retime() {
         return Magnitude(f.time - centre) <= std::int64_t(kLongestLeap);
     };
 
+    std::optional<std::int64_t> shiftedStart;
     if (stamped) {
         std::int64_t first = 0, last = 0;
         bool any = false;
@@ -335,6 +346,7 @@ void CVobStream::Retime() {
         centre_ = centre;
         endIn_ = end;
         endOut_ = end + shift_;
+        shiftedStart = first + shift_;
     } else if (!titleStarts_) {
         centre_ = centre;
     }
@@ -354,6 +366,28 @@ void CVobStream::Retime() {
         const std::uint64_t stamp = std::uint64_t(f.time + shift_) & kClockMask;
         if (stamp != f.clock) WriteStampAt(block, *f.at, stamp);
     }
+    return shiftedStart;
+}
+
+void CVobStream::MarkVobu(std::int64_t shiftedStart) {
+    const std::lock_guard lock(marksMutex_);
+    if (!firstStart_) firstStart_ = shiftedStart;
+    double clock = double(shiftedStart - *firstStart_) / double(kClockTicks);
+    // A damaged pack's time must not take the marks back: the lookup relies on their order.
+    if (!marks_.empty()) clock = std::max(clock, marks_.back().clock);
+    marks_.push_back({clock, offset_.load(), SecondsRead()});
+    vobuClock_ = clock;
+}
+
+CVobStream::Reached CVobStream::ReachedAt(double seconds) const {
+    const std::lock_guard lock(marksMutex_);
+    const auto after = std::upper_bound(marks_.begin(), marks_.end(), seconds,
+                                        [](double s, const Mark& m) { return s < m.clock; });
+    if (after == marks_.begin()) return {};
+    const Mark& mark = *(after - 1);
+    const float fraction =
+        size_ == 0 ? 0.0f : float(std::min(1.0, double(mark.offset) / double(size_)));
+    return {fraction, mark.secondsRead};
 }
 
 double CVobStream::SecondsRead() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,25 @@ class CVobStream {
     float Fraction() const;
     double Seconds() const { return seconds_.load(); }
 
+    // Where the stream stood when it handed over the VOBU whose pictures start seconds after
+    // the first VOBU's, on the moved clock that the engine's timestamps follow: the share of
+    // Size() and the seconds read by then. The engine's converted time, so told, places its
+    // progress by what it has written rather than by what it has been handed. Safe to ask
+    // from any thread; zero before the first VOBU.
+    struct Reached {
+        float fraction = 0;
+        double seconds = 0;
+    };
+    Reached ReachedAt(double seconds) const;
+
+    // Hears every run of bytes as it is handed over, on the thread that reads. A VOBU's
+    // navigation pack starts a run of its own, with the VOBU's time as ReachedAt counts it
+    // (vobuClock); a VOBU whose pack tells no time is heard as more of the one before. Set
+    // while nothing reads.
+    using Tap = std::function<void(const std::uint8_t* bytes, std::size_t size,
+                                   std::optional<double> vobuClock)>;
+    void SetTap(Tap tap) { tap_ = std::move(tap); }
+
     // Whether a read of the disc failed, after which the stream ended early.
     bool Failed() const { return failed_.load(); }
 
@@ -109,7 +129,7 @@ class CVobStream {
     static std::size_t CellAfter(const std::vector<VobCell>& cells, std::size_t cell);
     void EnterCell(std::size_t index);
     bool NextVobu();
-    void Retime();
+    std::optional<std::int64_t> Retime();
     void Clock(const std::uint8_t* nav);
     double SecondsRead() const;
 
@@ -153,6 +173,19 @@ class CVobStream {
     std::optional<std::int64_t> endOut_;  // and on the clock handed over
     std::int64_t lastScr_ = -1;           // of the last pack handed over
     std::vector<StampField> fields_;      // scratch for Retime
+
+    // One mark a VOBU, in the order handed over, its time never going back.
+    struct Mark {
+        double clock;  // seconds from the first VOBU's start, on the moved clock
+        std::uint64_t offset;
+        double secondsRead;
+    };
+    void MarkVobu(std::int64_t shiftedStart);
+    mutable std::mutex marksMutex_;
+    std::vector<Mark> marks_;
+    std::optional<std::int64_t> firstStart_;
+    Tap tap_;
+    std::optional<double> vobuClock_;  // the held bytes start a VOBU of this time
 
     std::atomic<std::uint64_t> offset_{0};  // of the next byte handed over
     std::atomic<double> seconds_{0};

@@ -1,7 +1,8 @@
 // Times whole rips of a disc and prints the figures: through the rip planner (StartRip until
 // FinishRip, progress timer and all) against the same MRL and chain handed straight to libvlc,
-// and an MP4 rip through the planner against HandBrakeCLI. Every rip runs in a child process of
-// its own, so that each starts cold and its peak memory is its own.
+// a rip with the preview on against the same rip with it off (with how often the picture
+// changed), and an MP4 rip through the planner against HandBrakeCLI. Every rip runs in a child
+// process of its own, so that each starts cold and its peak memory is its own.
 //
 // bench_rip <disc folder> [repetitions] [HandBrakeCLI]
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -73,6 +76,54 @@ class NoPower final : public IPower {
     PowerOffResult PowerOff() override { return PowerOffResult::Failed; }
 };
 
+// The preview as the main window has it, without a window: it takes the engine's pictures and
+// notes when each came: the wait for the first from the job's start (the engine starting and
+// the planner's half-second pause included), the longest wait between two, and the time from
+// the last to the rip's end.
+class CountingPreview final : public IPreviewWindow {
+  public:
+    explicit CountingPreview(CVLCControl& engine) : engine_(engine) {}
+    bool Create() override { return exists_ = true; }
+    bool Exists() const override { return exists_; }
+    void Show() override {
+        if (!exists_) return;
+        last_ = std::chrono::steady_clock::now();
+        engine_.SetPictureSink([this](const QImage&) {
+            const double wait = Wait();
+            if (pictures_++ == 0)
+                first_ = wait;
+            else
+                longest_ = std::max(longest_, wait);
+        });
+    }
+    void Hide() override {}
+    void Destroy() override {
+        if (!exists_) return;
+        engine_.SetPictureSink({});
+        exists_ = false;
+    }
+    void Ended() { afterLast_ = Wait(); }
+    // For the parent: pictures, first wait, longest wait between two, wait after the last.
+    std::string Figures() const {
+        return std::to_string(pictures_) + ' ' + std::to_string(first_) + ' ' +
+               std::to_string(longest_) + ' ' + std::to_string(afterLast_) + '\n';
+    }
+    int pictures() const { return pictures_; }
+
+  private:
+    double Wait() {
+        const auto now = std::chrono::steady_clock::now();
+        const double wait = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        return wait;
+    }
+    CVLCControl& engine_;
+    bool exists_ = false;
+    int pictures_ = 0;
+    double first_ = 0, longest_ = 0, afterLast_ = 0;
+    std::chrono::steady_clock::time_point last_;
+};
+
 enum class Container { Ts, Mp4 };
 
 void SetContainer(CEncodingProfile& profile, Container container) {
@@ -84,7 +135,8 @@ void SetContainer(CEncodingProfile& profile, Container container) {
 }
 
 // The main window's side of one rip, as the end-to-end tests wire it.
-int RipThroughPlanner(const std::string& home, const std::string& disc, Container container) {
+int RipThroughPlanner(const std::string& home, const std::string& disc, Container container,
+                      bool preview = false) {
     int argc = 1;
     char name[] = "bench_rip";
     char* argv[] = {name, nullptr};
@@ -101,8 +153,10 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     NativeOutputFiles files(drives);
     std::unique_ptr<CRipPlanner> planner;
     QtTimers timers([&planner](std::uint32_t id) { planner->OnTimer(id); });
-    NoPreviewWindow preview;
     CVLCControl engine([&drives] { return std::make_unique<DriveNamespace>(drives); });
+    NoPreviewWindow noPreview;
+    CountingPreview counting(engine);
+    IPreviewWindow& previewWindow = preview ? static_cast<IPreviewWindow&>(counting) : noPreview;
     NoDriveControl driveControl;
     NoShell shell;
     NoPower power;
@@ -114,13 +168,13 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     planner = std::make_unique<CRipPlanner>(
         shown.disc, [&shown](const std::string& folder) { shown.catalogue.LoadFolder(folder); },
         profile,
-        RipServices{ripView, questions, boxes, saveDialog, files, drives, timers, preview, engine,
-                    driveControl, shell, power, sleeper, lastError, clock},
+        RipServices{ripView, questions, boxes, saveDialog, files, drives, timers, previewWindow,
+                    engine, driveControl, shell, power, sleeper, lastError, clock},
         "Ripper");
     planner->State().outputFolder = kDefaultOutputFolder;
     files.CreateFolder(kDefaultOutputFolder);
 
-    planner->StartRip(0);
+    planner->StartRip(0, preview);
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
@@ -128,6 +182,12 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     });
     check.start(100);
     if (planner->State().ripActive) loop.exec();
+    if (preview) {
+        counting.Ended();
+        // For the parent: the child's standard output is not kept.
+        std::ofstream(home + "/pictures.txt") << counting.Figures();
+        if (counting.pictures() == 0) return 1;
+    }
     return boxes.asked ? 1 : 0;
 }
 
@@ -147,7 +207,7 @@ int RipThroughLibvlc(const std::string& home, const std::string& disc, Container
     const std::unique_ptr<CDiscReader> reader = CDiscReader::Open(*DiscFolder(drives, mrl));
     if (!reader) return 1;
 
-    const std::vector<std::string> arguments = EngineArguments(false, reader->Rate());
+    const std::vector<std::string> arguments = EngineArguments(reader->Rate());
     std::vector<const char*> argv;
     argv.reserve(arguments.size());
     for (const std::string& a : arguments) argv.push_back(a.c_str());
@@ -189,6 +249,8 @@ struct Run {
     bool ok;
     double videoKbps = 0;  // of the file written, as ffprobe reads it
     double audioKbps = 0;
+    int pictures = 0;  // the preview's, with the preview on, and the waits for them in seconds
+    double firstWait = 0, longestWait = 0, afterLast = 0;
 };
 
 // The bit rates of a file's first video and audio streams in kbit/s, by ffprobe; 0 where a rate
@@ -278,6 +340,17 @@ struct Series {
             std::printf("   video %.0f kbit/s, audio %.0f kbit/s", runs.front().videoKbps,
                         runs.front().audioKbps);
         std::printf("\n");
+        if (!runs.empty() && runs.front().pictures > 0) {
+            std::printf("  %-36s pictures", "");
+            for (const Run& r : runs) std::printf(" %d", r.pictures);
+            std::printf("; first after");
+            for (const Run& r : runs) std::printf(" %.2f", r.firstWait);
+            std::printf(" s\n  %-36s longest between two", "");
+            for (const Run& r : runs) std::printf(" %.2f", r.longestWait);
+            std::printf(" s; rip over after the last");
+            for (const Run& r : runs) std::printf(" %.2f", r.afterLast);
+            std::printf(" s\n");
+        }
     }
 };
 
@@ -305,6 +378,9 @@ void Compare(const std::string& title, std::vector<Series>& series,
             const Job job = commands[s](i);
             series[s].runs.push_back(Child(job.command));
             if (!job.output.empty()) ProbeBitRates(job.output, series[s].runs.back());
+            Run& run = series[s].runs.back();
+            std::ifstream(job.home + "/pictures.txt") >> run.pictures >> run.firstWait >>
+                run.longestWait >> run.afterLast;
             fs::remove_all(job.home);
         }
     std::printf("%s\n", title.c_str());
@@ -315,15 +391,21 @@ void Compare(const std::string& title, std::vector<Series>& series,
 
 int Main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--child") {
-        // --child planner|libvlc ts|mp4 <home> <disc>
+        // --child planner|preview|libvlc ts|mp4 <home> <disc>
         if (argc != 6) return 2;
         const Container container = std::string(argv[3]) == "mp4" ? Container::Mp4 : Container::Ts;
-        return std::string(argv[2]) == "planner" ? RipThroughPlanner(argv[4], argv[5], container)
-                                                 : RipThroughLibvlc(argv[4], argv[5], container);
+        const std::string how = argv[2];
+        if (how == "libvlc") return RipThroughLibvlc(argv[4], argv[5], container);
+        return RipThroughPlanner(argv[4], argv[5], container, how == "preview");
     }
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <disc folder> [repetitions] [HandBrakeCLI]\n", argv[0]);
-        return 2;
+    if (argc < 2 || std::string(argv[1]) == "--help") {
+        std::fprintf(stderr,
+                     "usage: %s <disc folder> [repetitions] [HandBrakeCLI]\n"
+                     "  times rips of the disc: through the planner against libvlc alone, with\n"
+                     "  the preview on against off (TS and MP4), and an MP4 rip against\n"
+                     "  HandBrakeCLI when it is given\n",
+                     argv[0]);
+        return argc < 2 ? 2 : 0;
     }
     const std::string self = fs::canonical("/proc/self/exe").string();
     const std::string disc = fs::absolute(argv[1]).string();
@@ -335,7 +417,7 @@ int Main(int argc, char** argv) {
         return [=](int i) {
             const std::string home = FreshHome(std::string(how) + container + std::to_string(i));
             // The planner names the file after the volume label, the disc folder's name.
-            const std::string name = std::string(how) == "planner"
+            const std::string name = std::string(how) != "libvlc"
                                          ? fs::path(disc).filename().string()
                                          : std::string("MOVIE");
             const std::string output = home + "/Converted Videos/" + name +
@@ -347,6 +429,12 @@ int Main(int argc, char** argv) {
                               {"libvlc directly, same MRL and chain", {}}};
     Compare("MPEG TS, mp1v 1024 kbit/s + mpga 128 kbit/s", ts,
             {child("planner", "ts"), child("libvlc", "ts")}, repetitions, 1.05);
+    for (const char* container : {"ts", "mp4"}) {
+        std::vector<Series> preview = {{"StartRip, preview on", {}}, {"StartRip, preview off", {}}};
+        Compare(std::string("The preview, ") + (std::string(container) == "ts" ? "MPEG TS" : "MP4"),
+                preview, {child("preview", container), child("planner", container)}, repetitions,
+                1.1);
+    }
 
     if (handbrake.empty() || !fs::exists(handbrake)) {
         std::printf("MP4: HandBrakeCLI not found (scripts/setup --bench installs it)\n");

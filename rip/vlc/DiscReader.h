@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "vob/BlockSource.h"
 #include "vob/FrameRate.h"
@@ -36,6 +37,8 @@ class CDiscReader {
     float Fraction() const { return stream_->Fraction(); }
     double Seconds() const { return stream_->Seconds(); }
     bool Failed() const { return stream_->Failed(); }
+    CVobStream::Reached ReachedAt(double seconds) const { return stream_->ReachedAt(seconds); }
+    void SetTap(CVobStream::Tap tap) { stream_->SetTap(std::move(tap)); }
 
   private:
     explicit CDiscReader(std::unique_ptr<CVobStream> stream);

@@ -195,7 +195,8 @@ std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl) {
     return std::string(kDvdScheme) + PercentEncoded(*folder);
 }
 
-std::string TranslateOption(const DriveNamespace& drives, const std::string& option) {
+std::string TranslateOption(const DriveNamespace& drives, const std::string& option,
+                            const std::string& tap) {
     if (!StartsWith(option, kSout)) return option;
     // The chain is "...deinterlace}" then the output part, and the output path comes last, so
     // whatever the path holds lies after every marker searched for here.
@@ -231,14 +232,19 @@ std::string TranslateOption(const DriveNamespace& drives, const std::string& opt
         Fail(EngineFailure::ChainRefused, "the output path lies on no drive: " + letterPath);
     // VLC 3 writes the file named by dst=; in standard{} url= only names an announcement.
     const std::string output = "{" + outputOptions + ",dst=\"" + ChainEscaped(*native) + "\"}";
-    if (!isDuplicate) return transcode + ":standard" + output;
+    // The display output paces the whole conversion at the disc's playing speed (it plays
+    // each picture at its time), so it is never built: the preview's pictures come from the
+    // disc reader instead.
+    const std::string file = (isDuplicate ? inner : std::string("standard")) + output;
+    if (tap.empty()) return transcode + ":" + file;
     // duplicate{} scans an unquoted dst= value for its closing brace without regard to quotes,
     // so a brace in the path would end it early; quoted, the value is unescaped once more
-    // before the inner chain is parsed.
-    return transcode + ":duplicate{dst=display,dst=\"" + ChainEscaped(inner + output) + "\"}";
+    // before the inner chain is parsed. The tap hears the encoded pictures only.
+    return transcode + ":duplicate{dst=\"" + ChainEscaped(file) + "\",dst=" + tap +
+           ",select=\"noaudio,nospu\"}";
 }
 
-std::vector<std::string> EngineArguments(bool showPicture, const std::optional<FrameRate>& rate) {
+std::vector<std::string> EngineArguments(const std::optional<FrameRate>& rate) {
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 2u, 16u);
     std::vector<std::string> arguments = {
         // The user's own VLC settings must not change what a conversion writes.
@@ -273,19 +279,10 @@ std::vector<std::string> EngineArguments(bool showPicture, const std::optional<F
         // player, not under the item that a media option would reach.
         arguments.push_back("--sout-transcode-fps=" + rate->Text());
     }
-    if (showPicture) {
-        // Only into memory: a picture output that found no memory to draw into must not fall
-        // back to a window of its own.
-        arguments.push_back("--vout=vmem");
-        // The preview decodes in software: pictures made on the graphics card would only be
-        // copied back into memory for the output.
-        arguments.push_back("--avcodec-hw=none");
-        // The preview plays its sound at half volume, as the control was always set up.
-        arguments.push_back("--gain=0.5");
-    } else {
-        arguments.push_back("--vout=dummy");
-        arguments.push_back("--aout=dummy");
-    }
+    // The engine only converts: the preview's pictures come from the disc reader, and it
+    // plays no sound. An output of either kind would also play the conversion at real time.
+    arguments.push_back("--vout=dummy");
+    arguments.push_back("--aout=dummy");
     return arguments;
 }
 
@@ -298,9 +295,9 @@ QSize PictureSize(unsigned width, unsigned height) {
             int(std::clamp<std::uint64_t>(scaled, 1, std::uint64_t{kPictureWidth} * 16))};
 }
 
-// Where the display output's pictures cross from the engine's video thread to the window
-// thread. Only the newest finished picture waits and at most one hand-over is queued, so a
-// window thread that falls behind never has more than one picture to catch up on.
+// Where the preview's pictures cross from their decoding thread to the window thread. Only the
+// newest finished picture waits and at most one hand-over is queued, so a window thread that falls
+// behind never has more than one picture to catch up on.
 class CVLCControl::PictureFeed {
   public:
     explicit PictureFeed(CVLCControl& control) : control_(control) {}
@@ -324,22 +321,19 @@ class CVLCControl::PictureFeed {
         return std::exchange(latest_, QImage());
     }
 
-    // The engine's callbacks, on its video thread. Each display output gets a canvas of its own
-    // when it opens.
-    static unsigned Setup(void** opaque, char* chroma, unsigned* width, unsigned* height,
-                          unsigned* pitches, unsigned* lines);
-    static void Cleanup(void* opaque);
-    static void* Lock(void* opaque, void** planes);
-    static void Display(void* opaque, void* picture);
+    // From the preview's decoding thread: the newest picture, taken while an item converts.
+    void Deliver(QImage picture) {
+        const std::lock_guard lock(mutex_);
+        if (!open_) return;
+        latest_ = std::move(picture);
+        if (queued_) return;
+        queued_ = true;
+        CVLCControl* control = &control_;
+        QMetaObject::invokeMethod(
+            control->relay_.get(), [control] { control->HandOverPicture(); }, Qt::QueuedConnection);
+    }
 
   private:
-    struct Canvas {
-        PictureFeed* feed;
-        QImage image;
-    };
-
-    void Finished(const QImage& canvas);
-
     CVLCControl& control_;
     std::mutex mutex_;
     QImage latest_;
@@ -347,56 +341,74 @@ class CVLCControl::PictureFeed {
     bool queued_ = false;
 };
 
-void CVLCControl::PictureFeed::Finished(const QImage& canvas) {
-    QImage picture = canvas.copy();  // the canvas is drawn over again at once
-    const std::lock_guard lock(mutex_);
-    if (!open_) return;
-    latest_ = std::move(picture);
-    if (queued_) return;
-    queued_ = true;
-    CVLCControl* control = &control_;
-    QMetaObject::invokeMethod(
-        control->relay_.get(), [control] { control->HandOverPicture(); }, Qt::QueuedConnection);
-}
+// Hears the encoded pictures on their way to the muxer, through the engine's memory stream
+// output (smem): the newest one's time tells how far the conversion has come. The disc reader
+// runs some 16 MiB ahead of the encoder, seconds of a short disc, so its own position says
+// how far the engine has been handed the disc, not how far it has converted it.
+class CVLCControl::ConvertedClock {
+  public:
+    // The stream output that hands the pictures here. smem takes its callbacks as numbers in
+    // the chain text; without no-time-sync it would hold every picture until its time, as the
+    // display output does.
+    std::string Chain() {
+        const auto number = [](auto* pointer) {
+            return std::to_string(reinterpret_cast<std::uintptr_t>(pointer));
+        };
+        return "smem{video-prerender-callback=" + number(&ConvertedClock::Prerender) +
+               ",video-postrender-callback=" + number(&ConvertedClock::Postrender) +
+               ",video-data=" + number(this) + ",no-time-sync}";
+    }
 
-unsigned CVLCControl::PictureFeed::Setup(void** opaque, char* chroma, unsigned* width,
-                                         unsigned* height, unsigned* pitches, unsigned* lines) {
-    auto* feed = static_cast<PictureFeed*>(*opaque);
-    const QSize size = PictureSize(*width, *height);
-    if (size.isEmpty()) return 0;
-    // RV32 as the memory output lays it out is QImage's RGB32: one native word 0x..RRGGBB a pixel.
-    // The chroma is libvlc's four-byte code, with no terminator.
-    std::memcpy(chroma, "RV32", 4);  // NOLINT(bugprone-not-null-terminated-result)
-    auto canvas = std::make_unique<Canvas>(Canvas{feed, QImage(size, QImage::Format_RGB32)});
-    if (canvas->image.isNull()) return 0;
-    canvas->image.fill(Qt::black);
-    *width = static_cast<unsigned>(size.width());
-    *height = static_cast<unsigned>(size.height());
-    pitches[0] = static_cast<unsigned>(canvas->image.bytesPerLine());
-    lines[0] = *height;
-    *opaque = canvas.release();
-    return 1;  // one picture buffer: each is copied out once it is shown
-}
+    // Only while no item plays; preview, when set, hears the seconds converted as they grow.
+    void Reset(CPreviewPictures* preview) {
+        first_ = 0;
+        newest_ = 0;
+        preview_ = preview;
+    }
 
-void CVLCControl::PictureFeed::Cleanup(void* opaque) {
-    delete static_cast<Canvas*>(opaque);
-}
+    // The stream's seconds converted: from the first encoded picture's time to the newest's.
+    // None before the first.
+    std::optional<double> Seconds() const {
+        const std::int64_t first = first_.load();
+        if (first <= 0) return std::nullopt;
+        return double(newest_.load() - first) / 1e6;
+    }
 
-void* CVLCControl::PictureFeed::Lock(void* opaque, void** planes) {
-    planes[0] = static_cast<Canvas*>(opaque)->image.bits();
-    return nullptr;
-}
+  private:
+    // On the engine's thread that sends the encoded pictures on; smem copies each into the
+    // buffer it is given before it tells its time, and nothing here looks at the bytes.
+    static void Prerender(void* data, std::uint8_t** buffer, std::size_t size) {
+        auto* clock = static_cast<ConvertedClock*>(data);
+        const std::lock_guard lock(clock->mutex_);
+        if (clock->buffer_.size() < size) clock->buffer_.resize(size);
+        *buffer = clock->buffer_.data();
+    }
+    static void Postrender(void* data, std::uint8_t*, int, int, int, std::size_t,
+                           std::int64_t pts) {
+        auto* clock = static_cast<ConvertedClock*>(data);
+        if (pts <= 0) return;  // the engine's "no time"
+        std::int64_t first = 0;
+        clock->first_.compare_exchange_strong(first, pts);
+        // Pictures leave an encoder with B-frames out of order: the newest time is the largest.
+        std::int64_t newest = clock->newest_.load();
+        while (pts > newest && !clock->newest_.compare_exchange_weak(newest, pts)) {
+        }
+        if (CPreviewPictures* preview = clock->preview_.load())
+            preview->Converted(double(std::max(newest, pts) - clock->first_.load()) / 1e6);
+    }
 
-void CVLCControl::PictureFeed::Display(void* opaque, void* picture) {
-    (void)picture;
-    const auto* canvas = static_cast<const Canvas*>(opaque);
-    canvas->feed->Finished(canvas->image);
-}
+    std::mutex mutex_;
+    std::vector<std::uint8_t> buffer_{std::vector<std::uint8_t>(1)};
+    std::atomic<std::int64_t> first_{0};
+    std::atomic<std::int64_t> newest_{0};
+    std::atomic<CPreviewPictures*> preview_{nullptr};
+};
 
 CVLCControl::CVLCControl(DriveNamespaceSource drives)
     : drives_(std::move(drives)),
       relay_(std::make_unique<QObject>()),
-      feed_(std::make_unique<PictureFeed>(*this)) {}
+      feed_(std::make_unique<PictureFeed>(*this)),
+      converted_(std::make_unique<ConvertedClock>()) {}
 
 CVLCControl::CVLCControl() : CVLCControl([] { return MachineDriveNamespace(); }) {}
 
@@ -406,10 +418,10 @@ CVLCControl::~CVLCControl() {
     relay_.reset();
 }
 
-void CVLCControl::MakePlayer(bool showPicture, const std::optional<FrameRate>& rate) {
-    if (player_ && showsPicture_ == showPicture && rate_ == rate) return;
+void CVLCControl::MakePlayer(const std::optional<FrameRate>& rate) {
+    if (player_ && rate_ == rate) return;
     ReleasePlayer();
-    const std::vector<std::string> arguments = EngineArguments(showPicture, rate);
+    const std::vector<std::string> arguments = EngineArguments(rate);
     std::vector<const char*> argv;
     argv.reserve(arguments.size());
     for (const std::string& a : arguments) argv.push_back(a.c_str());
@@ -424,7 +436,6 @@ void CVLCControl::MakePlayer(bool showPicture, const std::optional<FrameRate>& r
         instance_ = nullptr;
         Fail(EngineFailure::CannotStart, EngineMessage("the media engine could not make a player"));
     }
-    showsPicture_ = showPicture;
     rate_ = rate;
     // Keys and clicks on the picture belong to the window, which swallows some of them.
     libvlc_video_set_key_input(player_, 0);
@@ -433,11 +444,6 @@ void CVLCControl::MakePlayer(bool showPicture, const std::optional<FrameRate>& r
     libvlc_event_attach(events, libvlc_MediaPlayerEndReached, &CVLCControl::OnEngineEvent, this);
     libvlc_event_attach(events, libvlc_MediaPlayerEncounteredError, &CVLCControl::OnEngineEvent,
                         this);
-    if (showPicture) {
-        libvlc_video_set_callbacks(player_, &PictureFeed::Lock, nullptr, &PictureFeed::Display,
-                                   feed_.get());
-        libvlc_video_set_format_callbacks(player_, &PictureFeed::Setup, &PictureFeed::Cleanup);
-    }
 }
 
 void CVLCControl::ReleasePlayer() {
@@ -468,9 +474,12 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     const std::unique_ptr<DriveNamespace> drives = drives_();
     const std::string location = TranslateMrl(*drives, mrl);
     std::vector<std::string> itemOptions;
-    itemOptions.reserve(options.size());
-    for (const std::string& option : options)
-        itemOptions.push_back(TranslateOption(*drives, option));
+    const std::string tap = converted_->Chain();
+    bool tapped = false;
+    for (const std::string& option : options) {
+        itemOptions.push_back(TranslateOption(*drives, option, tap));
+        tapped = tapped || itemOptions.back().find(tap) != std::string::npos;
+    }
     const std::optional<std::string> discFolder = DiscFolder(*drives, mrl);
 
     converting_ = false;
@@ -478,11 +487,25 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     if (player_) libvlc_media_player_stop(player_);
     // The old item's input has been joined: nothing reads the old disc any more.
     disc_ = discFolder ? CDiscReader::Open(*discFolder, decorateBlocks_) : nullptr;
-    const bool showPicture = static_cast<bool>(sink_);
-    MakePlayer(showPicture, disc_ ? disc_->Rate() : std::nullopt);
+    const bool showPicture = sink_ && disc_;
+    if (showPicture) {
+        if (!preview_) {
+            PictureFeed* feed = feed_.get();
+            preview_ = std::make_unique<CPreviewPictures>(
+                [feed](QImage picture) { feed->Deliver(std::move(picture)); });
+        }
+        preview_->Restart();
+        CPreviewPictures* preview = preview_.get();
+        disc_->SetTap(
+            [preview](const std::uint8_t* bytes, std::size_t size,
+                      std::optional<double> vobuClock) { preview->Offer(bytes, size, vobuClock); });
+    }
+    MakePlayer(disc_ ? disc_->Rate() : std::nullopt);
     // The old item's input thread has been joined: its events carried the old number.
     ++generation_;
     ForgetOutcome();
+    converted_->Reset(showPicture ? preview_.get() : nullptr);
+    tapped_ = tapped;
 
     libvlc_media_t* media = NewMedia(location);
     if (!media)
@@ -565,7 +588,13 @@ float CVLCControl::Position() {
     // libvlc goes on reporting the last position of an item that has ended.
     if (!Converting()) return -1.0f;
     // libvlc tells where an item stands four times a second, and a short disc can convert
-    // between two of its reports: the disc's reader knows at once.
+    // between two of its reports; and both it and the disc's reader tell how far the disc has
+    // been read, well ahead of what is written. The encoded pictures' time, placed on the disc
+    // by the reader, tells how far the conversion has come.
+    if (disc_ && tapped_) {
+        const std::optional<double> converted = converted_->Seconds();
+        return converted ? disc_->ReachedAt(*converted).fraction : 0.0f;
+    }
     if (disc_) return disc_->Fraction();
     const float position = libvlc_media_player_get_position(player_);
     return position > 0.0f ? position : 0.0f;
@@ -573,9 +602,17 @@ float CVLCControl::Position() {
 
 std::int32_t CVLCControl::Time() {
     if (!Converting()) return -1;
+    if (disc_ && tapped_) {
+        const std::optional<double> converted = converted_->Seconds();
+        return converted ? static_cast<std::int32_t>(disc_->ReachedAt(*converted).seconds) : 0;
+    }
     if (disc_) return static_cast<std::int32_t>(disc_->Seconds());
     const libvlc_time_t ms = libvlc_media_player_get_time(player_);
     return ms > 0 ? static_cast<std::int32_t>(ms / 1000) : 0;
+}
+
+std::optional<double> CVLCControl::ConvertedSeconds() const {
+    return tapped_ ? converted_->Seconds() : std::nullopt;
 }
 
 JobOutcome CVLCControl::Outcome() {

@@ -16,6 +16,7 @@
 #include "platform/DriveNamespace.h"
 #include "platform/MediaEngine.h"
 #include "rip/vlc/DiscReader.h"
+#include "rip/vlc/PreviewPictures.h"
 
 class QImage;
 class QObject;
@@ -37,14 +38,16 @@ std::optional<std::string> DiscFolder(const DriveNamespace& drives, const std::s
 std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl);
 
 // A ":sout=" chain text of the program's form with its url="<letter path>" made the dst= of
-// the native file, quoted so that the path is one value whatever it holds. Other options are
-// returned unchanged. Throws EngineError for a chain of another form or an unplaceable path.
-std::string TranslateOption(const DriveNamespace& drives, const std::string& option);
+// the native file, quoted so that the path is one value whatever it holds; the duplicate
+// form's display branch is dropped. With a tap (a stream output of the engine's chain syntax),
+// the encoded video is handed to it too, beside the file. Other options are returned
+// unchanged. Throws EngineError for a chain of another form or an unplaceable path.
+std::string TranslateOption(const DriveNamespace& drives, const std::string& option,
+                            const std::string& tap = {});
 
-// The options a libvlc instance is made with; without a picture no video or sound output. With a
-// rate, the video is encoded at that picture rate.
-std::vector<std::string> EngineArguments(bool showPicture,
-                                         const std::optional<FrameRate>& rate = std::nullopt);
+// The options a libvlc instance is made with: no video or sound output. With a rate, the video
+// is encoded at that picture rate.
+std::vector<std::string> EngineArguments(const std::optional<FrameRate>& rate = std::nullopt);
 
 // A media that reads the disc through disc, which must outlive every input playing it: the
 // bytes libvlc's DVD access would hand its demuxer, every VOBU whole.
@@ -86,16 +89,22 @@ class CVLCControl final : public IMediaEngine {
     JobOutcome Outcome() override;
     std::string Reason() override;
 
-    // Where the picture of the chain's display output goes. Whether there is a picture at all is
-    // settled by the next addTarget: with a sink the display output draws into memory (no
-    // window of its own), without one there is no video or sound output. Pictures come on the
-    // window thread and only while an item converts, never after stop, playlistClear or the
-    // engine's end; a thread that lags is handed the newest picture and misses the others.
+    // Where the preview's pictures go: key pictures of the disc as the engine is handed it, a
+    // few a second, decoded beside the conversion, which they never slow (the chain's display
+    // output is not built: it would play the conversion at the disc's speed). Whether there
+    // are pictures is settled by the next addTarget, and only a disc read through the disc
+    // reader has them. Pictures come on the window thread and only while an item converts,
+    // never after stop, playlistClear or the engine's end; a thread that lags is handed the
+    // newest picture and misses the others.
     void SetPictureSink(PictureSink sink);
 
     // Every disc opened from the next addTarget on is read through the block source that
     // decorate wraps around the disc's own: a test's way to break a disc at a block it chooses.
     void SetBlockSourceDecorator(BlockSourceDecorator decorate);
+
+    // The seconds of the current or last item's video that the engine has encoded, as the
+    // chain's tap heard them; none before its first picture, or for an item without a chain.
+    std::optional<double> ConvertedSeconds() const;
 
     // Whether the disc of the current or last item could not be read to its end: libvlc then
     // ends the item as at the disc's end, its log saying no more than "read error".
@@ -103,6 +112,7 @@ class CVLCControl final : public IMediaEngine {
 
   private:
     class PictureFeed;
+    class ConvertedClock;
 
     static void OnEngineEvent(const libvlc_event_t* event, void* self);
     static void OnEngineLog(void* self, int level, const vlc_log_t* context, const char* format,
@@ -113,16 +123,18 @@ class CVLCControl final : public IMediaEngine {
     void OnItemEnded(unsigned generation);
     void HandOverPicture();
     bool Converting() const;
-    void MakePlayer(bool showPicture, const std::optional<FrameRate>& rate);
+    void MakePlayer(const std::optional<FrameRate>& rate);
     void ReleasePlayer();
 
     DriveNamespaceSource drives_;
     std::unique_ptr<QObject> relay_;     // on the window thread; runs the handed-over events
     std::unique_ptr<PictureFeed> feed_;  // outlives every player that draws through it
+    std::unique_ptr<ConvertedClock> converted_;  // outlives every chain that taps it
+    std::unique_ptr<CPreviewPictures> preview_;  // made for the first item with a picture
+    bool tapped_ = false;                        // the current item's chain hands it pictures
     PictureSink sink_;
     libvlc_instance_t* instance_ = nullptr;
     libvlc_media_player_t* player_ = nullptr;
-    bool showsPicture_ = false;
     std::optional<FrameRate> rate_;  // the instance's picture rate
     // The disc the current item reads; replaced only while no item plays.
     std::unique_ptr<CDiscReader> disc_;

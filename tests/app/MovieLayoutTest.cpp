@@ -89,5 +89,33 @@ TEST_F(WindowTest, ThePreviewMoviesWellLiesUnderTheEnginesPicture) {
               picture->geometry());
 }
 
+// On a 1000-pixel screen whose bottom 40 pixels are a panel; the preview is 150 x 150.
+TEST(PreviewPlace, BelowTheMainWindowOrElseAboveBesideOrPulledInside) {
+    const QRect available(0, 0, 1600, 960);
+    const QSize size(150, 150);
+    struct Case {
+        const char* what;
+        QRect owner;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"room below", QRect(100, 100, 500, 400), QPoint(100, 500)},
+        // A tall window at twice the scale: below would be at y = 970, out of reach.
+        {"no room below", QRect(100, 300, 500, 670), QPoint(100, 150)},
+        {"room beside only", QRect(100, 100, 500, 840), QPoint(600, 100)},
+        {"room on the left only", QRect(1000, 100, 600, 840), QPoint(850, 100)},
+        {"no room anywhere", QRect(0, 0, 1600, 960), QPoint(0, 810)},
+        {"a window off the screen's left", QRect(-300, 50, 200, 970), QPoint(0, 810)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint place = PreviewPlace(c.owner, size, available);
+        EXPECT_EQ(place, c.place);
+        EXPECT_TRUE(available.contains(QRect(place, size)));
+    }
+    // No screen known: the place below, as ever.
+    EXPECT_EQ(PreviewPlace(QRect(0, 900, 100, 100), size, QRect()), QPoint(0, 1000));
+}
+
 }  // namespace
 }  // namespace zentavo::test

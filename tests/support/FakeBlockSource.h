@@ -3,9 +3,12 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -81,6 +84,63 @@ class CutBlockSource final : public IBlockSource {
     unsigned titleSet_;
     std::uint32_t cutAt_;
     bool cut_ = false;
+};
+
+// Any block source whose reads hold at a block of one title set until the test lets them go
+// on: a fault point that stops the disc reader where the test chooses, however far ahead of the
+// conversion it reads. The first read that reaches the block waits; the others pass.
+class HeldBlockSource final : public IBlockSource {
+  public:
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false;
+        bool released = false;
+
+        // On the test's thread: until the reader waits at the block (false if it never came).
+        bool AwaitReached(std::chrono::seconds guard) {
+            std::unique_lock lock(mutex);
+            return changed.wait_for(lock, guard, [this] { return reached; });
+        }
+        void Release() {
+            {
+                const std::lock_guard lock(mutex);
+                released = true;
+            }
+            changed.notify_all();
+        }
+    };
+
+    HeldBlockSource(std::unique_ptr<IBlockSource> inner, unsigned titleSet, std::uint32_t holdAt,
+                    std::shared_ptr<Hold> hold)
+        : inner_(std::move(inner)), titleSet_(titleSet), holdAt_(holdAt), hold_(std::move(hold)) {}
+
+    bool OpenTitleSet(unsigned titleSet) override {
+        held_ = titleSet == titleSet_;
+        return inner_->OpenTitleSet(titleSet);
+    }
+    std::size_t ReadBlocks(std::uint32_t sector, std::size_t count, std::uint8_t* out) override {
+        if (held_ && sector + count > holdAt_) {
+            std::unique_lock lock(hold_->mutex);
+            if (!hold_->reached) {
+                hold_->reached = true;
+                hold_->changed.notify_all();
+                hold_->changed.wait(lock, [this] { return hold_->released; });
+            }
+        }
+        return inner_->ReadBlocks(sector, count, out);
+    }
+    void Close() override {
+        held_ = false;
+        inner_->Close();
+    }
+
+  private:
+    std::unique_ptr<IBlockSource> inner_;
+    unsigned titleSet_;
+    std::uint32_t holdAt_;
+    std::shared_ptr<Hold> hold_;
+    bool held_ = false;
 };
 
 }  // namespace zentavo::test

@@ -154,6 +154,57 @@ TEST(VobStream, PositionAndSeekingKnowOnlyTheStartAndThePlaceReached) {
     EXPECT_TRUE(again == read);
 }
 
+// Two titles of two VOBUs of three blocks, both starting at 1 s: the second title's are placed
+// after the first's on the moved clock, so that the engine's time of a picture finds its VOBU.
+TEST(VobStream, TheEnginesTimeOfAPictureFindsWhereTheStreamStoodAtItsVobu) {
+    const std::vector<std::uint8_t> vob = test::Join(Vobus(0, 2, 3, 90000));
+    auto source = std::make_unique<test::FakeBlockSource>(
+        test::FakeBlockSource::TitleSets{{1, vob}, {2, vob}});
+    const std::unique_ptr<CVobStream> stream =
+        CVobStream::Open({Title(1, {{0, 5}}), Title(2, {{0, 5}})}, std::move(source));
+    ASSERT_TRUE(stream);
+    std::vector<std::pair<std::size_t, std::optional<double>>> tapped;  // size, VOBU's time
+    stream->SetTap([&](const std::uint8_t*, std::size_t size, std::optional<double> vobuClock) {
+        tapped.emplace_back(size, vobuClock);
+    });
+    EXPECT_EQ(stream->ReachedAt(0).fraction, 0.0f);  // nothing read yet
+    std::vector<std::uint8_t> read;
+    ASSERT_TRUE(ReadAll(*stream, read));
+    struct Case {
+        double seconds;  // after the first VOBU's start
+        float fraction;
+        double secondsRead;
+    };
+    const Case cases[] = {
+        {-1, 0, 0},         // before the first picture
+        {0, 0, 0},          // the first VOBU
+        {0.49, 0, 0},       // still in it
+        {0.5, 0.25f, 0.5},  // the second VOBU starts at its 3rd block of 12
+        {1.0, 0.5f, 1.0},   // the second title's first VOBU: its clock moved on from the first
+        {1.7, 0.75f, 1.5},  // its second VOBU
+        {99, 0.75f, 1.5},   // past the end: the last VOBU
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_FLOAT_EQ(stream->ReachedAt(c.seconds).fraction, c.fraction);
+        EXPECT_DOUBLE_EQ(stream->ReachedAt(c.seconds).seconds, c.secondsRead);
+    }
+    // Every byte once, each VOBU's navigation pack starting a run of its own with its time.
+    std::size_t total = 0;
+    std::vector<double> clocks;
+    for (const auto& [size, vobuClock] : tapped) {
+        if (vobuClock) {
+            EXPECT_EQ(size, kBlockSize);
+            clocks.push_back(*vobuClock);
+        }
+        total += size;
+    }
+    EXPECT_EQ(total, read.size());
+    EXPECT_EQ(clocks, (std::vector<double>{0, 0.5, 1.0, 1.5}));
+    ASSERT_TRUE(stream->Seek(0));
+    EXPECT_EQ(stream->ReachedAt(1.0).fraction, 0.0f);  // read again from the start
+}
+
 // Two titles whose clocks both start at 1 s: the second is moved on to start where the first's
 // last VOBU ends, its packs' clock kept past the first's.
 TEST(VobStream, TheClockRunsOnFromTitleToTitle) {

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -91,6 +92,8 @@ TEST(CodecsIni, EveryListedPairConvertsToAStreamOfTheCodecAskedFor) {
     };
     std::vector<std::string> extensions(pairs.size());
     std::vector<JobOutcome> outcomes(pairs.size(), JobOutcome::Running);
+    std::vector<CVLCControl*> engines(pairs.size(), nullptr);
+    std::vector<std::optional<double>> converted(pairs.size());
     const std::size_t parallel = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
     test::RunAll(
         pairs.size(), parallel,
@@ -101,6 +104,7 @@ TEST(CodecsIni, EveryListedPairConvertsToAStreamOfTheCodecAskedFor) {
             });
         },
         [&](std::size_t index, CVLCControl& engine) {
+            engines[index] = &engine;
             // The profile as a job sees it: the container's muxer, the two codec names.
             CEncodingProfile profile;
             profile.video.videoMethod = pairs[index].container;
@@ -111,13 +115,20 @@ TEST(CodecsIni, EveryListedPairConvertsToAStreamOfTheCodecAskedFor) {
             engine.addTarget(test::Clip(), {ChainText(profile, output, ChainForm::Standard)},
                              kAddTargetReplaceAndPlay, kPlaylistEnd);
         },
-        [&](std::size_t index, JobOutcome outcome) { outcomes[index] = outcome; });
+        [&](std::size_t index, JobOutcome outcome) {
+            outcomes[index] = outcome;
+            // Before the engine takes its next item.
+            converted[index] = engines[index]->ConvertedSeconds();
+        });
 
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const std::string output = outputOf(i, extensions[i]);
         const auto streams = test::ProbeFrames(home + "/" + output);
         // No message of a good conversion may be taken for a failure.
         EXPECT_EQ(outcomes[i], JobOutcome::Ended) << output;
+        // The progress and the preview follow the encoded pictures' times: every encoder of
+        // the list gives them, all of the two-second clip's.
+        EXPECT_GT(converted[i].value_or(0), 1.5) << output;
         for (const std::string& codec : pairs[i].checked)
             EXPECT_TRUE(test::HasFrames(streams, kProbedNames.at(codec)))
                 << FindContainer(pairs[i].container)->displayName << ": " << codec << " (" << output

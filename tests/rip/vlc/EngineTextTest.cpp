@@ -44,23 +44,34 @@ TEST(EngineTranslation, OutputPathBecomesOneQuotedDstValueOfTheNativeFile) {
     const DriveNamespace drives = Drives("/nowhere/ann", {});
     struct Case {
         std::string option;
+        std::string tap;
         std::string translated;
     };
+    const std::string standard =
+        kTranscode + ":standard{access=file,mux=ts,url=\"C:\\Converted Videos\\MOVIE.mpg\"}";
+    const std::string duplicate =
+        kTranscode + ":duplicate{dst=display,dst=std{access=file,mux=ts,url=\"C:\\a}\"b.mpg\"}}";
     const Case cases[] = {
-        {kTranscode + ":standard{access=file,mux=ts,url=\"C:\\Converted Videos\\MOVIE.mpg\"}",
+        {standard, "",
          kTranscode +
              ":standard{access=file,mux=ts,dst=\"/nowhere/ann/Converted Videos/MOVIE.mpg\"}"},
-        {kTranscode + ":standard{access=file,mux=ps,url=\"C:\\it's \"q\" a}b\\.mpg\"}",
+        {kTranscode + ":standard{access=file,mux=ps,url=\"C:\\it's \"q\" a}b\\.mpg\"}", "",
          kTranscode +
              ":standard{access=file,mux=ps,dst=\"/nowhere/ann/it\\'s \\\"q\\\" a}b/.mpg\"}"},
-        // The inner chain is one quoted value of duplicate{}, escaped once more.
-        {kTranscode + ":duplicate{dst=display,dst=std{access=file,mux=ts,url=\"C:\\a}\"b.mpg\"}}",
-         kTranscode + ":duplicate{dst=display,dst=\"std{access=file,mux=ts,dst=\\\"/nowhere/ann/"
-                      "a}\\\\\\\"b.mpg\\\"}\"}"},
-        {":no-sout-all", ":no-sout-all"},
+        // The display branch would play the conversion at the disc's speed: it is dropped.
+        {duplicate, "", kTranscode + ":std{access=file,mux=ts,dst=\"/nowhere/ann/a}\\\"b.mpg\"}"},
+        // With a tap, the file's chain is one quoted value of duplicate{}, escaped once more,
+        // and the tap hears the video alone.
+        {standard, "smem{t}",
+         kTranscode + ":duplicate{dst=\"standard{access=file,mux=ts,dst=\\\"/nowhere/ann/Converted "
+                      "Videos/MOVIE.mpg\\\"}\",dst=smem{t},select=\"noaudio,nospu\"}"},
+        {duplicate, "smem{t}",
+         kTranscode + ":duplicate{dst=\"std{access=file,mux=ts,dst=\\\"/nowhere/ann/"
+                      "a}\\\\\\\"b.mpg\\\"}\",dst=smem{t},select=\"noaudio,nospu\"}"},
+        {":no-sout-all", "smem{t}", ":no-sout-all"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TranslateOption(drives, c.option), c.translated) << c.option;
+        EXPECT_EQ(TranslateOption(drives, c.option, c.tap), c.translated) << c.option;
 
     const std::string foreign[] = {
         ":sout=#display",
@@ -141,17 +152,18 @@ TEST(EnginePicture, SizeKeepsTheSourceShapeNoWiderThanThePaneAndNeverEnlarged) {
     EXPECT_EQ(PictureSize(1000, ~0u), QSize(kPictureWidth, kPictureWidth * 16));
 }
 
-TEST(EnginePicture, OnlyAPictureEngineHasAVideoOutputAndItDrawsIntoMemoryOnly) {
-    const auto has = [](const std::vector<std::string>& arguments, const char* argument) {
+TEST(EnginePicture, TheEngineNeverOpensAPictureOrSoundOutput) {
+    // Either would play the conversion at the disc's speed, and a sound device is the user's.
+    const std::vector<std::string> arguments = EngineArguments(FrameRate{30000, 1001});
+    const auto has = [&](const char* argument) {
         return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
     };
-    const std::vector<std::string> withPicture = EngineArguments(true);
-    EXPECT_TRUE(has(withPicture, "--vout=vmem"));
-    EXPECT_TRUE(has(withPicture, "--avcodec-hw=none"));
-    EXPECT_FALSE(has(withPicture, "--vout=dummy"));
-    const std::vector<std::string> without = EngineArguments(false);
-    EXPECT_TRUE(has(without, "--vout=dummy"));
-    EXPECT_TRUE(has(without, "--aout=dummy"));
+    EXPECT_TRUE(has("--vout=dummy"));
+    EXPECT_TRUE(has("--aout=dummy"));
+    for (const std::string& argument : arguments) {
+        EXPECT_EQ(argument.find("vmem"), std::string::npos) << argument;
+        EXPECT_EQ(argument.find("--gain"), std::string::npos) << argument;
+    }
 }
 
 }  // namespace

@@ -157,10 +157,12 @@ TEST(EnginePicture, DuplicateChainShowsTheDiscWhileWritingItsFileAndNothingAfter
 TEST(EnginePicture, HandsOverOnlyTheNewestPictureAndNothingAfterStopOrDestruction) {
     const std::string home = test::FreshFolder("picture-stop");
     Pictures pictures;
-    std::unique_ptr<CVLCControl> engine = test::EngineOver(home);
+    std::unique_ptr<CVLCControl> engine =
+        test::EngineOver(home, std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc");
     engine->SetPictureSink(pictures.Sink());
     const auto start = [&](const char* output) {
-        engine->addTarget(test::Clip(), {ChainText(Mpeg2Profile(), output, ChainForm::Duplicate)},
+        engine->addTarget(DiscMrl("D:\\VIDEO_TS"),
+                          {ChainText(Mpeg2Profile(), output, ChainForm::Duplicate)},
                           kAddTargetReplaceAndPlay, kPlaylistEnd);
     };
 
