@@ -294,7 +294,9 @@ void CRipperDlg::OnFSCommand(const std::string& command, const std::string&) {
     } else if (is("ID_FS_Start")) {
         RefreshDrives();
         // The switch is read as the rip starts: the movie owns it.
-        p.planner->StartRip(driveLetter_, PreviewSwitchOn(p.movie->GetVariable(vars::kPreview)));
+        // The rip addresses the disc on screen where it was found, not whatever the drive
+        // letter last picked holds.
+        p.planner->StartRip(p.disc->Place(), PreviewSwitchOn(p.movie->GetVariable(vars::kPreview)));
     } else if (is("ID_FS_Stop")) {
         p.planner->StopRip();
     } else if (is("ID_FS_OpenFolder")) {
@@ -312,13 +314,15 @@ void CRipperDlg::ShowCatalogueViews(bool show) {
 
 void CRipperDlg::LoadCommand() {
     Parts& p = *parts_;
+    // A rip reads the disc on screen to its end; another disc waits until it is over.
+    if (p.planner->State().ripActive) return;
     const std::optional<std::string> chosen = p.machine.folderPicker->BrowseForFolder(kSelectDrive);
     if (!chosen || chosen->empty()) return;
-    // Any folder on a drive stands for the whole drive.
     driveLetter_ = (*chosen)[0];
     SetDoor(*p.machine.driveControl, driveLetter_, false);
     RefreshDrives();
-    p.catalogue->LoadDisc(driveLetter_, false);
+    // A copied disc folder is loaded as itself; any other folder stands for its whole drive.
+    p.catalogue->LoadChosenFolder(*chosen);
 }
 
 void CRipperDlg::BrowseCommand() {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
+#include <filesystem>
 
 #include "catalogue/Catalogue.h"
 #include "disc/DvdDisc.h"
@@ -209,6 +210,41 @@ TEST_F(WindowTest, DeviceNoticesReloadAndEmptyTheCatalogue) {
     Reread(w);
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].buttons, MessageButtons::RetryCancel);
+}
+
+TEST_F(WindowTest, StartConvertsTheDiscOnScreenAndLoadWaitsForTheRip) {
+    namespace fs = std::filesystem;
+    // A copy of the disc in a folder of the home drive, beside the disc in D:.
+    fs::create_directories(home.Path() / "Copies");
+    fs::copy(std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc", home.Path() / "Copies" / "FILM",
+             fs::copy_options::recursive);
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+    EXPECT_EQ(Var("_root.discSource"), "ntsc  (D:)");
+
+    picker.answers = {std::string("C:\\Copies\\FILM")};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "C:\\Copies\\FILM\\VIDEO_TS");
+    EXPECT_EQ(Var("_root.discSource"), "FILM  (C:\\Copies\\FILM)");
+
+    // A folder without a disc, cancelled: the copy stays on screen and is what Start converts.
+    picker.answers = {std::string("C:\\Copies")};
+    box.answers = {MessageAnswer::Cancel};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    EXPECT_EQ(box.shown.size(), 1u);
+    engine.ScriptItem({{0.5f, 3}, {0.9f, 6}, {-1.0f, -1}});
+    w.OnFSCommand("ID_FS_Start", "");
+    ASSERT_EQ(engine.CallsOf(Op::AddTarget).size(), 1u);
+    EXPECT_EQ(engine.CallsOf(Op::AddTarget)[0].mrl, "dvdsimple://C:\\Copies\\FILM");
+    EXPECT_EQ(box.shown.size(), 1u);
+
+    // While it runs, Load does nothing: no picker, the catalogue stays.
+    const std::size_t asked = picker.titles.size();
+    picker.answers = {std::string("D:\\")};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    EXPECT_EQ(picker.titles.size(), asked);
+    EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "C:\\Copies\\FILM\\VIDEO_TS");
+    EXPECT_TRUE(w.Rip().ripActive);
 }
 
 TEST_F(WindowTest, ClicksOnTheTreeAndTheListReachTheCatalogue) {
