@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +18,12 @@
 #include "ui/AppIcon.h"
 
 namespace zentavo {
+
+std::optional<std::string> HomeFolderProblem(const char* home) {
+    // Unset, empty or relative: a relative one would follow the working folder.
+    if (home == nullptr || home[0] != '/') return std::string(kNoHomeText);
+    return std::nullopt;
+}
 
 RipperAppPaths CurrentAppPaths() {
     RipperAppPaths paths;
@@ -31,6 +38,10 @@ RipperAppPaths CurrentAppPaths() {
 CRipperApp::CRipperApp() : paths_(CurrentAppPaths()) {}
 
 int CRipperApp::InitInstance() {
+    if (const auto problem = HomeFolderProblem(std::getenv("HOME"))) {
+        QtMessageBox(nullptr).Show(*problem, kProductName, MessageButtons::Ok, MessageIcon::Stop);
+        return 1;
+    }
     InstanceLock lock(kProductName);
     if (!lock.TryLock()) {
         QtMessageBox(nullptr).Show(kSecondCopyText, kProductName, MessageButtons::Ok,

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/RipperApp.h"
 #include "tests/support/Process.h"
@@ -49,6 +50,22 @@ TEST_F(HeadlessProgramTest, AWrongCommandLineGetsTheUsageAndCode2) {
     const ProcessResult help = RunProcess({kProgram, "--help"}, ErrorOutput::Discard);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.output.rfind("usage: zentavo-rip", 0), 0u) << help.output;
+}
+
+TEST_F(HeadlessProgramTest, WithoutAHomeFolderNothingIsWrittenAndCode5) {
+    // The output would go to the file system's root; a relative one to wherever it started.
+    const char* const homes[] = {nullptr, "", "relative/home"};
+    for (const char* value : homes) {
+        if (value)
+            ::setenv("HOME", value, 1);
+        else
+            ::unsetenv("HOME");
+        const ProcessResult result = Run({"--drive", "Q"});
+        EXPECT_EQ(result.exitCode, 5) << (value ? value : "unset");
+        EXPECT_EQ(result.output, std::string("zentavo-rip: ") + kNoHomeText + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "Converted Videos"));
+    for (const char* fine : {"/home/ann", "/"}) EXPECT_EQ(HomeFolderProblem(fine), std::nullopt);
 }
 
 TEST_F(HeadlessProgramTest, NoDiscIsAnsweredCancelAndEndsWithCode3) {
