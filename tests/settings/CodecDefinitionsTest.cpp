@@ -119,8 +119,8 @@ TEST(CodecDefinitions, OnlyCodecNamesReachTheLists) {
 
     for (const char* name : {"MP1V", "h264", "s16l", "x264-10bit.hi_q"})
         EXPECT_TRUE(IsCodecName(name)) << name;
-    for (const char* name : {"", "a,b", "a}", "a{", "a b", "a\"", "a'", "a:b", "a=b", "a\\b",
-                             "aaaaaaaaaaaaaaaaa"})
+    for (const char* name :
+         {"", "a,b", "a}", "a{", "a b", "a\"", "a'", "a:b", "a=b", "a\\b", "aaaaaaaaaaaaaaaaa"})
         EXPECT_FALSE(IsCodecName(name)) << name;
 }
 
