@@ -167,12 +167,11 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
         removalPending_ = true;
         parts_->noticeTimer.start();
     };
-    handlers.arrival = [arrived](const MountEntry& entry) {
-        if (IsDeviceMount(entry)) arrived();
-    };
-    handlers.removal = [removed](const MountEntry& entry) {
-        if (IsDeviceMount(entry)) removed();
-    };
+    // Only a disc's own mount counts: a stick, a snap, a container's mounts or a second view
+    // of the mounted disc would reload or empty the catalogue of the disc still in its drive.
+    handlers.changes = DiscChanges;
+    handlers.arrival = [arrived](const MountEntry&) { arrived(); };
+    handlers.removal = [removed](const MountEntry&) { removed(); };
     p.watcher = std::make_unique<MountWatcher>(std::move(handlers), p.services.mountTable);
     // A virtual drive's folder that goes (renamed, deleted) is its disc taken out, and one
     // that comes back is a disc put in: the same notices as a mount's.
