@@ -11,6 +11,7 @@
 
 #include "app/RipperDlg.h"
 #include "platform/DesktopFiles.h"
+#include "platform/linux/ProgramFolder.h"
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/QtDesktopFiles.h"
 #include "platform/qt/QtDialogs.h"
@@ -27,10 +28,18 @@ std::optional<std::string> HomeFolderProblem(const char* home) {
 
 RipperAppPaths CurrentAppPaths() {
     RipperAppPaths paths;
-    paths.moduleFolder = QCoreApplication::applicationDirPath().toStdString();
-    if (paths.moduleFolder.empty() || paths.moduleFolder.back() != '/') paths.moduleFolder += '/';
-    paths.appName =
-        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    // The system's bytes, not Qt's text of them: Qt cannot name a folder that is not valid
+    // UTF-8 and would give "/".
+    if (const std::optional<ProgramLocation> program = CurrentProgram()) {
+        paths.moduleFolder = program->folder;
+        paths.appName = program->name;
+    } else {
+        paths.moduleFolder = QCoreApplication::applicationDirPath().toStdString();
+        if (paths.moduleFolder.empty() || paths.moduleFolder.back() != '/')
+            paths.moduleFolder += '/';
+        paths.appName =
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    }
     paths.codecsIniPath = paths.moduleFolder + "codecs.ini";
     return paths;
 }
