@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "app/RipperDlg.h"
 #include "platform/DesktopFiles.h"
+#include "platform/linux/ProgramFolder.h"
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/QtDesktopFiles.h"
 #include "platform/qt/QtDialogs.h"
@@ -18,12 +20,26 @@
 
 namespace zentavo {
 
+std::optional<std::string> HomeFolderProblem(const char* home) {
+    // Unset, empty or relative: a relative one would follow the working folder.
+    if (home == nullptr || home[0] != '/') return std::string(kNoHomeText);
+    return std::nullopt;
+}
+
 RipperAppPaths CurrentAppPaths() {
     RipperAppPaths paths;
-    paths.moduleFolder = QCoreApplication::applicationDirPath().toStdString();
-    if (paths.moduleFolder.empty() || paths.moduleFolder.back() != '/') paths.moduleFolder += '/';
-    paths.appName =
-        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    // The system's bytes, not Qt's text of them: Qt cannot name a folder that is not valid
+    // UTF-8 and would give "/".
+    if (const std::optional<ProgramLocation> program = CurrentProgram()) {
+        paths.moduleFolder = program->folder;
+        paths.appName = program->name;
+    } else {
+        paths.moduleFolder = QCoreApplication::applicationDirPath().toStdString();
+        if (paths.moduleFolder.empty() || paths.moduleFolder.back() != '/')
+            paths.moduleFolder += '/';
+        paths.appName =
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    }
     paths.codecsIniPath = paths.moduleFolder + "codecs.ini";
     return paths;
 }
@@ -31,6 +47,10 @@ RipperAppPaths CurrentAppPaths() {
 CRipperApp::CRipperApp() : paths_(CurrentAppPaths()) {}
 
 int CRipperApp::InitInstance() {
+    if (const auto problem = HomeFolderProblem(std::getenv("HOME"))) {
+        QtMessageBox(nullptr).Show(*problem, kProductName, MessageButtons::Ok, MessageIcon::Stop);
+        return 1;
+    }
     InstanceLock lock(kProductName);
     if (!lock.TryLock()) {
         QtMessageBox(nullptr).Show(kSecondCopyText, kProductName, MessageButtons::Ok,

@@ -2,6 +2,7 @@
 // where the settings are kept, and the main window run until it closes.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -18,6 +19,16 @@ inline constexpr const char* kSecondCopyText =
 // viewer for the compiled form.
 inline constexpr const char* kHelpFile = "ripperhelp.chm";
 inline constexpr const char* kHelpPages = "help/index.html";
+
+// Drive C: is the home folder, and the converted videos go to "C:\\Converted Videos": without a
+// home they would land at the file system's root.
+inline constexpr const char* kNoHomeText =
+    "Zentavo cannot start: the environment variable HOME does not name your home folder, where "
+    "the converted videos go. Start it from your desktop session, or set HOME.";
+
+// What is wrong with the home folder the environment names (home is HOME's value, null when it
+// is unset): nothing for an absolute path, else kNoHomeText.
+std::optional<std::string> HomeFolderProblem(const char* home);
 
 struct RipperAppPaths {
     std::string moduleFolder;  // the executable's folder, ending in '/'

@@ -167,12 +167,11 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
         removalPending_ = true;
         parts_->noticeTimer.start();
     };
-    handlers.arrival = [arrived](const MountEntry& entry) {
-        if (IsDeviceMount(entry)) arrived();
-    };
-    handlers.removal = [removed](const MountEntry& entry) {
-        if (IsDeviceMount(entry)) removed();
-    };
+    // Only a disc's own mount counts: a stick, a snap, a container's mounts or a second view
+    // of the mounted disc would reload or empty the catalogue of the disc still in its drive.
+    handlers.changes = DiscChanges;
+    handlers.arrival = [arrived](const MountEntry&) { arrived(); };
+    handlers.removal = [removed](const MountEntry&) { removed(); };
     p.watcher = std::make_unique<MountWatcher>(std::move(handlers), p.services.mountTable);
     // A virtual drive's folder that goes (renamed, deleted) is its disc taken out, and one
     // that comes back is a disc put in: the same notices as a mount's.
@@ -294,7 +293,9 @@ void CRipperDlg::OnFSCommand(const std::string& command, const std::string&) {
     } else if (is("ID_FS_Start")) {
         RefreshDrives();
         // The switch is read as the rip starts: the movie owns it.
-        p.planner->StartRip(driveLetter_, PreviewSwitchOn(p.movie->GetVariable(vars::kPreview)));
+        // The rip addresses the disc on screen where it was found, not whatever the drive
+        // letter last picked holds.
+        p.planner->StartRip(p.disc->Place(), PreviewSwitchOn(p.movie->GetVariable(vars::kPreview)));
     } else if (is("ID_FS_Stop")) {
         p.planner->StopRip();
     } else if (is("ID_FS_OpenFolder")) {
@@ -312,13 +313,15 @@ void CRipperDlg::ShowCatalogueViews(bool show) {
 
 void CRipperDlg::LoadCommand() {
     Parts& p = *parts_;
+    // A rip reads the disc on screen to its end; another disc waits until it is over.
+    if (p.planner->State().ripActive) return;
     const std::optional<std::string> chosen = p.machine.folderPicker->BrowseForFolder(kSelectDrive);
     if (!chosen || chosen->empty()) return;
-    // Any folder on a drive stands for the whole drive.
     driveLetter_ = (*chosen)[0];
     SetDoor(*p.machine.driveControl, driveLetter_, false);
     RefreshDrives();
-    p.catalogue->LoadDisc(driveLetter_, false);
+    // A copied disc folder is loaded as itself; any other folder stands for its whole drive.
+    p.catalogue->LoadChosenFolder(*chosen);
 }
 
 void CRipperDlg::BrowseCommand() {

@@ -83,6 +83,7 @@ class CRipperDlg final : public QWidget {
     const CEncodingProfile& Profile() const;
     QWidget* TreeWidget() const;
     QWidget* ListWidget() const;
+    // The drive whose tray the Load command last closed.
     char DriveLetter() const { return driveLetter_; }
 
   protected:

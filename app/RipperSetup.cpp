@@ -1,6 +1,8 @@
 // The stored profile and the default output folder, as every run of a rip starts with them.
 #include "app/RipperSetup.h"
 
+#include <QDebug>
+
 #include "settings/CodecDefinitions.h"
 #include "settings/PersistedOptions.h"
 
@@ -9,8 +11,10 @@ namespace zentavo {
 void LoadStartupProfile(CEncodingProfile& profile, ISettingsStore& settings, IFileSystem& files,
                         const DriveNamespace& drives, const std::string& moduleFolder) {
     const std::string codecsIni = drives.ToLetter(moduleFolder + "codecs.ini");
-    CPersistedOptions(settings).LoadPersistedProfile(profile,
-                                                     CCodecDefinitions::Load(files, codecsIni));
+    const CCodecDefinitions codecs = CCodecDefinitions::Load(files, codecsIni);
+    // A name left out of the file's lists is said once, where the one who edited it looks.
+    for (const std::string& line : codecs.Messages()) qWarning().noquote() << line.c_str();
+    CPersistedOptions(settings).LoadPersistedProfile(profile, codecs);
 }
 
 void StartWithDefaultOutputFolder(RipState& rip, IOutputFiles& files) {

@@ -21,4 +21,8 @@ std::string AsciiUpper(std::string_view text);
 // Equality without regard to ASCII case.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
+// Whether text is well-formed UTF-8: no stray continuation byte, no sequence cut short, no
+// overlong form, no surrogate and nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
 }  // namespace zentavo

@@ -37,9 +37,13 @@ CCatalogue::~CCatalogue() {
     tree_.SetSelectionChangedHandler({});
 }
 
-bool CCatalogue::LoadDisc(char letter, bool quiet) {
+bool CCatalogue::LoadChosenFolder(const std::string& chosen) {
+    return LoadDisc(disc_.PlaceOfChosen(chosen), false);
+}
+
+bool CCatalogue::LoadDisc(const DiscPlace& place, bool quiet) {
     for (;;) {
-        if (disc_.FindDvdDrive(letter)) {
+        if (disc_.FindDisc(place)) {
             LoadFolder(disc_.GetDiscFolder());
             return true;
         }
@@ -53,6 +57,7 @@ bool CCatalogue::LoadDisc(char letter, bool quiet) {
 LoadOutcome CCatalogue::LoadFolder(const std::string& path) {
     ClearSelection();  // the model it points into is about to go
     const LoadOutcome outcome = disc_.LoadFolder(path);
+    panel_.ShowDiscSource(disc_.Label(), DiscRoot(disc_.GetDiscFolder()));
     FillTitleTree();  // lists even title sets and chains without a usable angle
     if (outcome == LoadOutcome::NoUsableAngle) {
         OnSelectionChanged();

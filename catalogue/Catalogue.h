@@ -36,9 +36,13 @@ class CCatalogue {
     CCatalogue(const CCatalogue&) = delete;
     CCatalogue& operator=(const CCatalogue&) = delete;
 
-    // Finds a drive (asking Retry/Cancel unless quiet) and loads its disc folder; false when
-    // no drive qualified, and the previous disc then stays.
-    bool LoadDisc(char letter, bool quiet);
+    // Finds the disc at place (asking Retry/Cancel unless quiet) and loads its disc folder;
+    // false when none qualified, and the previous disc and its place then stay.
+    bool LoadDisc(const DiscPlace& place, bool quiet);
+    bool LoadDisc(char letter, bool quiet) { return LoadDisc(DiscPlace{letter, ""}, quiet); }
+    // The Load command's folder: the disc folder it stands for, else its whole drive (see
+    // CDvdDisc::PlaceOfChosen), not quiet.
+    bool LoadChosenFolder(const std::string& chosen);
     // Loads the folder into the disc model and shows it: the tree with the largest angle
     // selected, or "Invalid directory !" when no angle holds a sector.
     LoadOutcome LoadFolder(const std::string& path);

@@ -8,9 +8,19 @@ namespace zentavo {
 namespace {
 const char* const kVariables[] = {
     "_root.compression", "_root.tvsys", "_root.aspect", "_root.scan",   "_root.sourceRes",
-    "_root.letter",      "_root.mode",  "_root.volume", "_root.region",
+    "_root.letter",      "_root.mode",  "_root.volume", "_root.region", vars::kDiscSource,
 };
 }  // namespace
+
+std::string DiscSourceText(const std::string& label, const std::string& where) {
+    if (label.empty()) return where;
+    if (where.empty()) return label;
+    return label + "  (" + where + ")";
+}
+
+void CDiscInfoPanel::ShowDiscSource(const std::string& label, const std::string& where) {
+    movie_.SetVariable(vars::kDiscSource, DiscSourceText(label, where));
+}
 
 std::string VolumeText(std::uint16_t volumeNumber, std::uint16_t volumeCount) {
     return Format("%u/%u", unsigned{volumeNumber}, unsigned{volumeCount});

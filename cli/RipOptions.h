@@ -16,6 +16,7 @@ inline constexpr int kExitFailed = 1;  // given up: the engine failed, or Finish
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNoDisc = 3;
 inline constexpr int kExitOtherCopy = 4;  // Ripper or another zentavo-rip runs
+inline constexpr int kExitNoHome = 5;     // HOME names no home folder for the output
 inline constexpr int kExitInterrupted = 130;
 
 enum class OverwriteAnswer { Ask, Yes, No };

@@ -75,6 +75,11 @@ int main(int argc, char** argv) {
         return zentavo::kExitConverted;
     }
 
+    if (const auto problem = zentavo::HomeFolderProblem(std::getenv("HOME"))) {
+        std::cerr << paths.appName << ": " << *problem << "\n";
+        return zentavo::kExitNoHome;
+    }
+
     // One rip per user, whichever program runs it: Ripper's lock.
     zentavo::InstanceLock lock(zentavo::kProductName);
     if (!lock.TryLock()) {

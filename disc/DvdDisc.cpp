@@ -4,10 +4,69 @@
 #include <optional>
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "ifo/IfoReader.h"
 #include "platform/FilePaths.h"
 
 namespace zentavo {
+
+namespace {
+
+bool HoldsIfoFiles(IFileSystem& files, const std::string& folder) {
+    return files.FindFirst(JoinPath(folder, "*.IFO")).has_value();
+}
+
+bool IsDriveRoot(const std::string& folder) {
+    return (folder.size() == 2 || (folder.size() == 3 && folder[2] == '\\')) && folder[1] == ':';
+}
+
+std::string WithoutTrailingBackslash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+DiscPlace CDvdDisc::PlaceOfChosen(const std::string& chosen) {
+    const std::string folder = WithoutTrailingBackslash(chosen);
+    DiscPlace place{folder.empty() ? '\0' : folder[0], ""};
+    // A drive's root is the drive itself: its disc is found the way every drive's is.
+    if (folder.empty() || IsDriveRoot(folder)) return place;
+    if (HoldsIfoFiles(files_, folder)) {
+        place.folder = folder;
+    } else if (const std::string videoTs = JoinPath(folder, "VIDEO_TS");
+               HoldsIfoFiles(files_, videoTs)) {
+        place.folder = videoTs;
+    }
+    return place;
+}
+
+std::string DiscRoot(const std::string& discFolder) {
+    const std::string folder = WithoutTrailingBackslash(discFolder);
+    const std::size_t backslash = folder.rfind('\\');
+    if (backslash == std::string::npos) return folder;
+    if (!EqualsNoCase(folder.substr(backslash + 1), "VIDEO_TS")) return folder;
+    return folder.substr(0, backslash);
+}
+
+bool CDvdDisc::FindDisc(const DiscPlace& place) {
+    if (place.folder.empty()) return FindDvdDrive(place.letter);
+    if (!HoldsIfoFiles(files_, place.folder)) return false;
+    discFolder_ = place.folder;
+    place_ = place;
+    return true;
+}
+
+std::string CDvdDisc::Label() {
+    if (discFolder_.empty()) return "";
+    const std::string root = DiscRoot(discFolder_);
+    if (!IsDriveRoot(root)) {
+        const std::size_t backslash = root.rfind('\\');
+        return backslash == std::string::npos ? root : root.substr(backslash + 1);
+    }
+    const auto volume = drives_.GetVolumeInformation(root.substr(0, 2));
+    return volume ? volume->label : "";
+}
 
 bool CDvdDisc::FindDvdDrive(char letter) {
     auto qualifies = [this](char drive) {
@@ -17,6 +76,7 @@ bool CDvdDisc::FindDvdDrive(char letter) {
         if (!volume || volume->fileSystemName != "UDF") return false;
         if (!files_.FindFirst(JoinPath(root, "VIDEO_TS\\*.IFO"))) return false;
         discFolder_ = JoinPath(root, "VIDEO_TS");
+        place_ = DiscPlace{drive, ""};
         return true;
     };
 
@@ -39,6 +99,12 @@ LoadOutcome CDvdDisc::LoadFolder(const std::string& path) {
             discFolder_ = folder + "\\VIDEO_TS";
         else
             discFolder_ = path;
+        // A folder loaded that is not where the last search found the disc is where the disc
+        // is looked for from now on.
+        const bool drivesDisc = place_.folder.empty() && place_.letter != 0 &&
+                                discFolder_ == std::string(1, place_.letter) + ":\\VIDEO_TS";
+        if (!drivesDisc && discFolder_ != place_.folder)
+            place_ = DiscPlace{discFolder_.empty() ? '\0' : discFolder_[0], discFolder_};
 
         {
             CIfoReader reader(files_, messages_);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include "launcher/LauncherDlg.h"
+#include "platform/linux/ProgramFolder.h"
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/QtDialogs.h"
 #include "ui/AppIcon.h"
@@ -14,6 +15,13 @@
 namespace zentavo {
 
 CLauncherApp::CLauncherApp() : productName_(kLauncherProductName) {
+    // The system's bytes, not Qt's text of them: Qt cannot name a folder that is not valid
+    // UTF-8, and "/" would have the launcher load /mainWin.swf and start /Ripper.
+    if (const std::optional<ProgramLocation> program = CurrentProgram()) {
+        moduleFolder_ = program->folder;
+        appName_ = program->name;
+        return;
+    }
     moduleFolder_ = QCoreApplication::applicationDirPath().toStdString();
     if (moduleFolder_.empty() || moduleFolder_.back() != '/') moduleFolder_ += '/';
     appName_ = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();

@@ -222,7 +222,14 @@ DriveNamespace::DriveNamespace(const std::string& home, const std::vector<Mounte
     std::sort(udf.begin(), udf.end(),
               [](const MountedVolume* a, const MountedVolume* b) { return a->root < b->root; });
     std::size_t next = 'D' - 'A';
+    std::vector<std::string> lettered;  // devices that have their letter
     for (const MountedVolume* v : udf) {
+        // A disc bound to a second point (desktops and containers do) is still one drive: a
+        // letter of its own would move the letters of the discs after it.
+        if (!v->device.empty() &&
+            std::find(lettered.begin(), lettered.end(), v->device) != lettered.end())
+            continue;
+        lettered.push_back(v->device);
         while (next < 'Z' - 'A' && drives_[next].kind != Kind::None) ++next;
         if (next >= 'Z' - 'A') break;
         Drive& d = drives_[next];

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace zentavo {
@@ -117,8 +118,36 @@ MountChange DiffMounts(const std::vector<MountEntry>& before,
     return MountChange{Missing(after, before), Missing(before, after)};
 }
 
-bool IsDeviceMount(const MountEntry& entry) {
-    return entry.device.rfind("/dev/", 0) == 0;
+bool IsDiscMount(const MountEntry& entry) {
+    constexpr std::string_view kDev = "/dev/";
+    const std::string_view device = entry.device;
+    if (device.substr(0, kDev.size()) != kDev) return false;
+    if (entry.type == "udf" || entry.type == "iso9660") return true;
+    // An optical drive whatever the kernel took its disc for.
+    const std::string_view name = device.substr(device.rfind('/') + 1);
+    for (std::string_view optical : {"sr", "scd", "cdrom", "cdrw", "dvd", "dvdrw"}) {
+        if (name.substr(0, optical.size()) != optical) continue;
+        const std::string_view rest = name.substr(optical.size());
+        if (rest.empty() || IsNumber(rest)) return true;
+    }
+    return false;
+}
+
+MountChange DiscChanges(const std::vector<MountEntry>& before,
+                        const std::vector<MountEntry>& after) {
+    const MountChange all = DiffMounts(before, after);
+    // What is in both readings; a device mounted there is in its drive all along.
+    std::set<std::string> staying;
+    for (const MountEntry& entry : Missing(after, all.arrived)) staying.insert(entry.device);
+    const auto counts = [&staying](const MountEntry& entry) {
+        return IsDiscMount(entry) && staying.count(entry.device) == 0;
+    };
+    MountChange discs;
+    for (const MountEntry& entry : all.arrived)
+        if (counts(entry)) discs.arrived.push_back(entry);
+    for (const MountEntry& entry : all.removed)
+        if (counts(entry)) discs.removed.push_back(entry);
+    return discs;
 }
 
 }  // namespace zentavo

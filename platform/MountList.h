@@ -19,9 +19,12 @@ struct MountEntry {
 // The lines of /proc/self/mounts (or /etc/mtab); malformed lines are skipped.
 std::vector<MountEntry> ParseMountTable(std::string_view text);
 
-// Whether a mount is a device's (a block device under /dev/): the table also lists the system's
-// own mounts (proc, tmpfs, cgroups...), whose coming and going is no device notice.
-bool IsDeviceMount(const MountEntry& entry);
+// Whether a mount can be a disc's: a block device under /dev/ that is an optical drive
+// (sr, scd, cdrom, dvd...) or holds a file system a DVD-Video disc is written in (udf,
+// iso9660), as an image mounted through a loop device does. The table also lists the system's
+// own mounts (proc, tmpfs, cgroups), a container's overlays, snaps' squashfs images and hard
+// disks and sticks, whose coming and going says nothing of a disc.
+bool IsDiscMount(const MountEntry& entry);
 
 struct MountChange {
     std::vector<MountEntry> arrived;  // in the new reading only, in its order
@@ -29,5 +32,11 @@ struct MountChange {
 };
 
 MountChange DiffMounts(const std::vector<MountEntry>& before, const std::vector<MountEntry>& after);
+
+// The changes that are a disc put in or taken out: those of disc mounts (IsDiscMount) whose
+// device has no other mount that stays, so that binding a mounted disc elsewhere (as desktops
+// and containers do) or undoing that bind is neither.
+MountChange DiscChanges(const std::vector<MountEntry>& before,
+                        const std::vector<MountEntry>& after);
 
 }  // namespace zentavo

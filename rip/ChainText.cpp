@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "disc/DvdDisc.h"
 #include "settings/ChoiceTables.h"
 
 namespace zentavo {
@@ -53,7 +54,8 @@ std::string DrivePart(const std::string& discFolder) {
 }
 
 std::string DiscMrl(const std::string& discFolder) {
-    return "dvdsimple://" + DrivePart(discFolder);
+    if (discFolder.find('\\') == std::string::npos) return "dvdsimple://";
+    return "dvdsimple://" + DiscRoot(discFolder);
 }
 
 std::string OutputName(std::string_view volumeLabel, std::int32_t jobNumber) {

@@ -17,7 +17,10 @@ enum class ChainForm { Standard, Duplicate };  // Duplicate also shows the pictu
 // folder holds no backslash.
 std::string DrivePart(const std::string& discFolder);
 
-// "dvdsimple://" followed by the drive part.
+// "dvdsimple://" followed by the folder that holds the disc (see DiscRoot): "dvdsimple://D:" for a
+// disc in a drive, "dvdsimple://E:\\Copies\\FILM" for a copy of one, so that the engine converts
+// the very disc the catalogue read; a disc folder without a backslash gives no more than the
+// scheme.
 std::string DiscMrl(const std::string& discFolder);
 
 // The output file's name, without extension, made from a volume label. The label comes from

@@ -1,9 +1,10 @@
 // Composing a rip's job and handing it to the engine: the Start command, StartNextJob and
 // SubmitJob.
 //
-// A rip converts what the engine picks from the drive that holds the disc: the MRL names the
-// drive and nothing else, so the title, chain, angle and chapters selected in the catalogue
-// are for display only. That is the program's own choice, not an omission.
+// A rip converts what the engine picks from the disc the catalogue shows: the MRL names the
+// drive, or the folder of a copied disc, and nothing else, so the title, chain, angle and
+// chapters selected in the catalogue are for display only. That is the program's own choice, not an
+// omission.
 #include "rip/RipPlanner.h"
 
 #include <exception>
@@ -27,7 +28,7 @@ CRipPlanner::CRipPlanner(CDvdDisc& disc, DiscReload reload, CEncodingProfile& pr
       io_(services),
       appName_(std::move(appName)) {}
 
-void CRipPlanner::StartRip(char driveLetter, bool preview) {
+void CRipPlanner::StartRip(const DiscPlace& place, bool preview) {
     if (state_.ripActive) return;
     const HandlerScope scope(*this);
     report_ = RipReport{};
@@ -35,7 +36,7 @@ void CRipPlanner::StartRip(char driveLetter, bool preview) {
     cancelled_ = false;
     state_.ripActive = true;
     state_.jobCount = kOnlyJob;
-    while (!disc_.FindDvdDrive(driveLetter)) {
+    while (!disc_.FindDisc(place)) {
         if (io_.questions.Ask(RipQuestion::DiscNotFound, texts::kDvdNotFound, appName_,
                               MessageButtons::RetryCancel,
                               MessageIcon::Stop) != MessageAnswer::Retry) {
@@ -43,7 +44,7 @@ void CRipPlanner::StartRip(char driveLetter, bool preview) {
             return;
         }
     }
-    // The rip goes on whatever the reload finds: the engine reads the drive itself.
+    // The rip goes on whatever the reload finds: the engine reads the disc folder itself.
     if (reload_) reload_(disc_.GetDiscFolder());
 
     state_.previewEnabled = preview;

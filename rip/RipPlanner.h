@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "disc/DvdDisc.h"
 #include "platform/Clock.h"
 #include "platform/DriveControl.h"
 #include "platform/Drives.h"
@@ -29,8 +30,6 @@
 #include "settings/EncodingProfile.h"
 
 namespace zentavo {
-
-class CDvdDisc;
 
 // The outside world of a rip; every reference must outlive the planner.
 struct RipServices {
@@ -64,9 +63,13 @@ class CRipPlanner {
     CRipPlanner(const CRipPlanner&) = delete;
     CRipPlanner& operator=(const CRipPlanner&) = delete;
 
-    // The Start command; driveLetter 0 searches every drive. With preview on, the engine also
-    // shows the pictures in the preview window.
-    void StartRip(char driveLetter, bool preview = false);
+    // The Start command for the disc at place: the drive searched (letter 0: every drive) or
+    // the disc folder picked. With preview on, the engine also shows the pictures in the
+    // preview window.
+    void StartRip(const DiscPlace& place, bool preview = false);
+    void StartRip(char driveLetter, bool preview = false) {
+        StartRip(DiscPlace{driveLetter, ""}, preview);
+    }
     void StartNextJob();
     void SubmitJob(const std::string& mrl, const std::string& chainText);
 

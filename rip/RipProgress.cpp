@@ -167,7 +167,9 @@ void CRipPlanner::AttemptFailed(bool discPresent) {
 bool CRipPlanner::DiscStillPresent() {
     const std::string folder = disc_.GetDiscFolder();
     if (folder.empty()) return true;  // nothing to look at; the engine's word stands
-    return disc_.FindDvdDrive(folder[0]);
+    // A copied disc is looked for in its folder, a disc in a drive in that drive alone.
+    const DiscPlace place = disc_.Place();
+    return disc_.FindDisc(place.folder.empty() ? DiscPlace{folder[0], ""} : place);
 }
 
 void CRipPlanner::StopRip() {

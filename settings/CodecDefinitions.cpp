@@ -32,7 +32,43 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
+bool IsCodecList(std::string_view key) {
+    return EqualsNoCase(key, kVideoCodecKey) || EqualsNoCase(key, kAudioCodecKey);
+}
+
+// The list with every name that is no codec name left out and noted. An empty entry stays: it
+// already reads as no codec, and keeps the places of the names after it.
+std::string AcceptedCodecs(std::string_view section, std::string_view key, std::string_view value,
+                           MessageList& messages) {
+    std::string accepted;
+    bool first = true;
+    for (const std::string& entry : SplitCodecList(value)) {
+        const std::string_view name = Trim(entry);
+        if (!name.empty() && !IsCodecName(name)) {
+            messages.push_back("codecs.ini [" + std::string(section) + "] " + std::string(key) +
+                               ": \"" + std::string(name.substr(0, 64)) +
+                               (name.size() > 64 ? "..." : "") +
+                               "\" is no codec name and is left out");
+            continue;
+        }
+        if (!first) accepted += '|';
+        accepted += name;
+        first = false;
+    }
+    return accepted;
+}
+
 }  // namespace
+
+bool IsCodecName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxCodecNameLength) return false;
+    for (const char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        if (!plain) return false;
+    }
+    return true;
+}
 
 CCodecDefinitions CCodecDefinitions::Parse(std::string_view text) {
     CCodecDefinitions result;
@@ -55,8 +91,13 @@ CCodecDefinitions CCodecDefinitions::Parse(std::string_view text) {
         if (current == nullptr || equals == std::string_view::npos) continue;
         const std::string_view key = Trim(line.substr(0, equals));
         if (key.empty()) continue;
-        current->entries.push_back(
-            Entry{std::string(key), std::string(Unquote(Trim(line.substr(equals + 1))))});
+        std::string value(Unquote(Trim(line.substr(equals + 1))));
+        // Read as GetValue reads it: a name beyond the cut is never offered.
+        if (IsCodecList(key))
+            value = AcceptedCodecs(current->name, key,
+                                   std::string_view(value).substr(0, kMaxCodecValueLength),
+                                   result.messages_);
+        current->entries.push_back(Entry{std::string(key), std::move(value)});
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Messages.h"
 #include "platform/FileSystem.h"
 #include "settings/ChoiceTables.h"
 
@@ -18,6 +19,13 @@ inline constexpr std::string_view kVideoCodecKey = "videocodec";
 inline constexpr std::string_view kAudioCodecKey = "audiocodec";
 // The longest value a read returns; a longer value is cut there.
 inline constexpr std::size_t kMaxCodecValueLength = 254;
+// The longest codec name taken: the engine's codecs are four-character codes, its encoders'
+// names a few more.
+inline constexpr std::size_t kMaxCodecNameLength = 16;
+
+// Whether name can be an engine codec's: 1 to kMaxCodecNameLength ASCII letters, digits, '_',
+// '-' or '.'. Every other character could end the chain's option or open another part of it.
+bool IsCodecName(std::string_view name);
 
 // One container's codec choices: the raw values the settings movie receives and their lists.
 struct ContainerCodecs {
@@ -33,7 +41,9 @@ class CCodecDefinitions {
     CCodecDefinitions() = default;
 
     // Parses the text of a file: "[name]" opens a section, "key=value" gives a value, lines
-    // starting with ';' are comments.
+    // starting with ';' are comments. In a codec list (videocodec, audiocodec) a name that is
+    // no codec name (see IsCodecName) is left out, with a line in Messages(); blanks around a
+    // name are dropped.
     static CCodecDefinitions Parse(std::string_view text);
     // Reads the file at a letter path; a missing or unreadable file gives empty definitions.
     static CCodecDefinitions Load(IFileSystem& fileSystem, const std::string& path);
@@ -46,6 +56,9 @@ class CCodecDefinitions {
     // section); all empty for an index outside ContainerTable.
     ContainerCodecs ReadContainer(std::int32_t videoMethod) const;
 
+    // What the read left out, one line per name.
+    const MessageList& Messages() const { return messages_; }
+
   private:
     struct Entry {
         std::string key;
@@ -56,6 +69,7 @@ class CCodecDefinitions {
         std::vector<Entry> entries;
     };
     std::vector<Section> sections_;  // in file order; the first of equal names is the one read
+    MessageList messages_;
 };
 
 // Splits a value at every '|': "a||b" gives "a", "", "b"; a trailing bar adds nothing; an empty

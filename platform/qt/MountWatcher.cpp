@@ -83,7 +83,8 @@ struct MountWatcher::Impl {
         std::optional<std::string> text = ReadAll();
         if (!text) return;
         std::vector<MountEntry> now = ParseMountTable(*text);
-        const MountChange change = DiffMounts(table, now);
+        const MountChange change =
+            handlers.changes ? handlers.changes(table, now) : DiffMounts(table, now);
         table = std::move(now);
         for (const MountEntry& entry : change.removed) {
             if (handlers.removal) handlers.removal(entry);

@@ -16,6 +16,10 @@ class MountWatcher {
     struct Handlers {
         std::function<void(const MountEntry&)> arrival;
         std::function<void(const MountEntry&)> removal;
+        // Which differences between two readings are told: every mount's by default.
+        std::function<MountChange(const std::vector<MountEntry>& before,
+                                  const std::vector<MountEntry>& after)>
+            changes = DiffMounts;
     };
 
     // Watches the table at path (tests give a file of their own and call Reread). Runs on the

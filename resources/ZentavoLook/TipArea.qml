@@ -7,6 +7,7 @@ MouseArea {
     id: tipArea
     property string tip
     property Look.TipBox box
+    property bool above: false
 
     anchors.fill: parent
     acceptedButtons: Qt.NoButton
@@ -14,7 +15,7 @@ MouseArea {
     Timer {
         id: tipDelay
         interval: 450
-        onTriggered: if (tipArea.box) tipArea.box.showFor(tipArea, tipArea.tip)
+        onTriggered: if (tipArea.box) tipArea.box.showFor(tipArea, tipArea.tip, tipArea.above)
     }
     onContainsMouseChanged: {
         if (containsMouse && tip !== "") {

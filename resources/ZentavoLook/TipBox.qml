@@ -1,5 +1,5 @@
-// The tip that shows a text cut short in full, under (or, near the window's foot, over) the
-// item it belongs to. One per movie, a child of the movie's root, above everything else.
+// The tip that shows a text cut short in full, under (or, near the window's foot or where asked,
+// over) the item it belongs to. One per movie, a child of the movie's root, above everything else.
 import QtQuick
 import "." as Look
 
@@ -26,11 +26,17 @@ Rectangle {
         font.pixelSize: 11
         color: Look.Palette.text
     }
-    function showFor(item: Item, text: string) {
+    // above: over the item where there is room, for an item whose foot the window's native
+    // views may cover.
+    function showFor(item: Item, text: string, above: bool) {
         tipText.text = text;
         const at = item.mapToItem(area, 0, item.height + 4);
+        const over = item.mapToItem(area, 0, 0).y - height - 4;
         x = Math.max(6, Math.min(at.x, area.width - width - 6));
-        y = at.y + height <= area.height - 4 ? at.y : item.mapToItem(area, 0, 0).y - height - 4;
+        if (above && over >= 4)
+            y = over;
+        else
+            y = at.y + height <= area.height - 4 ? at.y : over;
         owner = item;
     }
     function hideFor(item: Item) {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/linux/NativeFolders.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/qt/QtVolumes.h"
 
@@ -178,15 +179,22 @@ JobOutcome ClassifyEngineMessage(const char* module, const char* format) {
 
 std::optional<std::string> DiscFolder(const DriveNamespace& drives, const std::string& mrl) {
     if (!StartsWith(mrl, kDvdScheme)) return std::nullopt;
-    const std::string drivePart = mrl.substr(kDvdScheme.size());
-    if (drivePart.empty()) return std::nullopt;
-    const DriveNamespace::Drive* drive =
-        drivePart.size() == 2 && drivePart[1] == ':' ? drives.DriveOf(drivePart[0]) : nullptr;
+    const std::string place = mrl.substr(kDvdScheme.size());
+    if (place.empty()) return std::nullopt;
+    const bool lettered = place.size() >= 2 && place[1] == ':';
+    const DriveNamespace::Drive* drive = lettered ? drives.DriveOf(place[0]) : nullptr;
     // Left as it is, libvlc would read the default drive instead of failing.
-    if (!drive) Fail(EngineFailure::AddressRefused, "no drive for " + mrl);
+    if (!drive || (place.size() > 2 && place[2] != '\\'))
+        Fail(EngineFailure::AddressRefused, "no drive for " + mrl);
     // A UDF mount is read through its folder too: libdvdread finds the device behind a mount
     // point itself, and a folder needs no access to the device node.
-    return drive->folder;
+    if (place.size() == 2) return drive->folder;
+    // A copied disc is read from its own folder, found the way the catalogue's file searches
+    // found it, so that the disc converted is the disc on screen.
+    NativeFolders folders;
+    const std::optional<std::string> native = drives.Resolve(place, NameMatch::Name, folders);
+    if (!native) Fail(EngineFailure::AddressRefused, "no folder for " + mrl);
+    return native;
 }
 
 std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl) {

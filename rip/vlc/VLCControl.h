@@ -28,11 +28,13 @@ struct libvlc_media_t;
 
 namespace zentavo {
 
-// The native folder of the drive that a "dvdsimple://D:" MRL names; none for other MRLs and for
-// "dvdsimple://" alone. Throws EngineError for a drive part that names no drive.
+// The native folder that a "dvdsimple://D:" MRL (a drive) or "dvdsimple://E:\\Copies\\FILM" (a
+// folder on a drive) names; none for other MRLs and for "dvdsimple://" alone. Throws
+// EngineError for a drive part that names no drive.
 std::optional<std::string> DiscFolder(const DriveNamespace& drives, const std::string& mrl);
 
-// "dvdsimple://D:" becomes "dvdsimple://" with the native folder of drive D (percent-encoded);
+// "dvdsimple://D:" becomes "dvdsimple://" with the native folder of drive D (percent-encoded),
+// and a folder on a drive its native folder;
 // "dvdsimple://" alone is left to the engine's default drive, other MRLs stay as they are.
 // Throws EngineError for a drive part that names no drive.
 std::string TranslateMrl(const DriveNamespace& drives, const std::string& mrl);

@@ -29,10 +29,13 @@ class InstanceTest : public ::testing::Test {
         KillCrowd();
     }
 
-    void Start(QProcess& process) {
+    // homeValue: HOME's value, or null to leave it unset.
+    void Start(QProcess& process, const char* homeValue = nullptr, bool homeGiven = false) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HOME", QString::fromStdString(home.String()));
+        if (homeGiven && homeValue) env.insert("HOME", QString::fromUtf8(homeValue));
+        if (homeGiven && !homeValue) env.remove("HOME");
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.String()));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.String()));
         env.insert("ZENTAVO_DRIVES", "");
@@ -113,6 +116,23 @@ TEST_F(InstanceTest, ASecondCopyIsRefusedAndADeadCopysLockIsTakenOver) {
     Start(third);
     EXPECT_TRUE(WaitFor([&] { return LockOwner() == third.processId(); }));
     EXPECT_EQ(third.state(), QProcess::Running);
+}
+
+TEST_F(InstanceTest, WithoutAHomeFolderRipperSaysSoAndTakesNothing) {
+    // The lock is taken after the check: a refused copy never keeps another from running.
+    const char* const homes[] = {nullptr, ""};
+    for (const char* value : homes) {
+        Start(first, value, true);
+        QByteArray said;
+        ASSERT_TRUE(WaitFor([&] {
+            said += first.readAllStandardError();
+            return said.contains(kNoHomeText);
+        })) << said.toStdString();
+        EXPECT_TRUE(said.contains(QByteArray(kProductName) + " : " + kNoHomeText));
+        EXPECT_EQ(LockOwner(), 0);
+        first.kill();
+        first.waitForFinished(10000);
+    }
 }
 
 TEST_F(InstanceTest, OfManyCopiesStartedAtOnceExactlyOneRunsAlsoAfterTheRunningOneIsKilled) {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
+#include <filesystem>
 
 #include "catalogue/Catalogue.h"
 #include "disc/DvdDisc.h"
@@ -189,28 +190,80 @@ TEST_F(WindowTest, DeviceNoticesReloadAndEmptyTheCatalogue) {
     CRipperDlg& w = Open();
     ASSERT_TRUE(WaitForDisc());
 
-    // A removal empties tree, list and panel, even though the disc itself is still there.
-    MountTable("/dev/sdb1 /media/stick vfat rw 0 0\n");
+    // Mounts that are no disc change nothing: the system's own, a stick, a snap, a container's,
+    // and the disc bound a second time.
+    MountTable("/dev/sr1 /media/cd udf ro 0 0\n");
     Reread(w);  // an arrival: the disc is found again, no question
     EXPECT_TRUE(box.shown.empty());
+    const std::string others =
+        "tmpfs /run/user/1000 tmpfs rw 0 0\n/dev/sdb1 /media/stick vfat rw 0 0\n"
+        "/dev/loop4 /snap/core22/1380 squashfs ro 0 0\n"
+        "overlay /var/lib/docker/overlay2/x/merged overlay rw 0 0\n";
+    for (const std::string& table :
+         {"/dev/sr1 /media/cd udf ro 0 0\n" + others + "/dev/sr1 /var/lib/box/cd udf ro 0 0\n",
+          std::string("/dev/sr1 /media/cd udf ro 0 0\n")}) {
+        w.Catalogue().LoadFolder("D:\\VIDEO_TS");
+        MountTable(table);
+        Reread(w);
+        EXPECT_NE(w.Catalogue().SelectedAngle(), nullptr);
+        EXPECT_TRUE(box.shown.empty());
+    }
+    // A removal empties tree, list and panel, even though the disc itself is still there.
     MountTable("");
     Reread(w);
     EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
     EXPECT_EQ(static_cast<QTreeWidget*>(w.TreeWidget())->topLevelItemCount(), 0);
     EXPECT_EQ(Var("_root.tvsys"), "");
+    EXPECT_EQ(Var("_root.discSource"), "");
 
-    // The system's own mounts are no device arrival.
-    MountTable("tmpfs /run/user/1000 tmpfs rw 0 0\n");
+    // None of the others is an arrival either.
+    MountTable(others);
     Reread(w);
     EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
+    EXPECT_TRUE(box.shown.empty());
 
     // An arrival without a disc anywhere asks Retry or Cancel.
     qputenv("ZENTAVO_DRIVES", "");
     box.answers = {MessageAnswer::Cancel};
-    MountTable("tmpfs /run/user/1000 tmpfs rw 0 0\n/dev/sdc1 /media/other vfat rw 0 0\n");
+    MountTable(others + "/dev/loop9 /mnt/image iso9660 ro 0 0\n");
     Reread(w);
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].buttons, MessageButtons::RetryCancel);
+}
+
+TEST_F(WindowTest, StartConvertsTheDiscOnScreenAndLoadWaitsForTheRip) {
+    namespace fs = std::filesystem;
+    // A copy of the disc in a folder of the home drive, beside the disc in D:.
+    fs::create_directories(home.Path() / "Copies");
+    fs::copy(std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc", home.Path() / "Copies" / "FILM",
+             fs::copy_options::recursive);
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+    EXPECT_EQ(Var("_root.discSource"), "ntsc  (D:)");
+
+    picker.answers = {std::string("C:\\Copies\\FILM")};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "C:\\Copies\\FILM\\VIDEO_TS");
+    EXPECT_EQ(Var("_root.discSource"), "FILM  (C:\\Copies\\FILM)");
+
+    // A folder without a disc, cancelled: the copy stays on screen and is what Start converts.
+    picker.answers = {std::string("C:\\Copies")};
+    box.answers = {MessageAnswer::Cancel};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    EXPECT_EQ(box.shown.size(), 1u);
+    engine.ScriptItem({{0.5f, 3}, {0.9f, 6}, {-1.0f, -1}});
+    w.OnFSCommand("ID_FS_Start", "");
+    ASSERT_EQ(engine.CallsOf(Op::AddTarget).size(), 1u);
+    EXPECT_EQ(engine.CallsOf(Op::AddTarget)[0].mrl, "dvdsimple://C:\\Copies\\FILM");
+    EXPECT_EQ(box.shown.size(), 1u);
+
+    // While it runs, Load does nothing: no picker, the catalogue stays.
+    const std::size_t asked = picker.titles.size();
+    picker.answers = {std::string("D:\\")};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    EXPECT_EQ(picker.titles.size(), asked);
+    EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "C:\\Copies\\FILM\\VIDEO_TS");
+    EXPECT_TRUE(w.Rip().ripActive);
 }
 
 TEST_F(WindowTest, ClicksOnTheTreeAndTheListReachTheCatalogue) {
@@ -248,10 +301,10 @@ TEST_F(WindowTest, ABurstOfMountChangesIsHandledOnceItHasSettled) {
     CRipperDlg& w = Open();
     box.answers.assign(1000, MessageAnswer::Cancel);
     for (int i = 0; i < 1000; ++i) {
-        MountTable(i % 2 == 0 ? "/dev/sdb1 /media/stick vfat rw 0 0\n" : "");
+        MountTable(i % 2 == 0 ? "/dev/sr1 /media/cd udf ro 0 0\n" : "");
         w.RereadMounts();
     }
-    MountTable("/dev/sdb1 /media/stick vfat rw 0 0\n");
+    MountTable("/dev/sr1 /media/cd udf ro 0 0\n");
     w.RereadMounts();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !w.DeviceNoticesPending(); }));
     EXPECT_EQ(box.shown.size(), 1u);  // one load for the whole burst, not five hundred

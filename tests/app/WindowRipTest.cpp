@@ -6,6 +6,7 @@
 
 #include "app/PreviewWnd.h"
 #include "catalogue/Catalogue.h"
+#include "rip/RipPlanner.h"
 #include "rip/RipState.h"
 #include "tests/app/AppHarness.h"
 #include "tests/rip/vlc/EngineHarness.h"
@@ -54,6 +55,30 @@ TEST_F(WindowRipTest, WithThePreviewOnThePictureReachesThePreviewWindow) {
     ASSERT_NE(window->Preview().Window(), nullptr);
     EXPECT_FALSE(window->Preview().LastPicture().isNull());
     EXPECT_FALSE(window->Preview().Window()->isVisible());  // hidden once the rip has ended
+}
+
+TEST_F(WindowRipTest, ACopyPickedWithLoadIsTheDiscConverted) {
+    namespace fs = std::filesystem;
+    // No disc in any drive: the only disc is a copy in a folder of the home drive.
+    qputenv("ZENTAVO_DRIVES", "");
+    fs::create_directories(home.Path() / "Copies");
+    fs::copy(ZENTAVO_RIP_DISC, home.Path() / "Copies" / "FILM", fs::copy_options::recursive);
+    CRipperDlg& w = Open(nullptr, false);
+    w.Movie().SetVariable("_test.preview", "0");
+    // The movie presses Start when it sees the disc's facts arrive.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return w.Movie().IsLoaded(); }));
+    picker.answers = {std::string("C:\\Copies\\FILM")};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Var("_test.started") == "1"; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.Rip().ripActive; }, std::chrono::minutes(5)));
+    EXPECT_EQ(Var("_test.completed"), "1");
+    EXPECT_TRUE(box.shown.empty()) << box.shown.front().text;
+    EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "C:\\Copies\\FILM\\VIDEO_TS");
+    const std::string written = w.Planner().Report().outputFile;
+    ASSERT_EQ(written.rfind("C:\\Converted Videos\\", 0), 0u) << written;
+    const fs::path file =
+        home.Path() / "Converted Videos" / written.substr(written.rfind('\\') + 1);
+    EXPECT_TRUE(HasFrames(ProbeFrames(file.string()), "mpeg1video"));
 }
 
 // The choices a user makes in the settings window make the file: AVI with its third video codec,

@@ -46,5 +46,31 @@ TEST(MessageList, HoldsABoundedNumberOfLinesAndSaysOnceThatItStopped) {
               (std::vector<std::string>{"b", "a"}));
 }
 
+TEST(IsValidUtf8, WellFormedSequencesOnly) {
+    const char* const valid[] = {"",
+                                 "plain/ascii",
+                                 "caf\xC3\xA9",
+                                 "\xE2\x82\xAC",
+                                 "\xF0\x9F\x8E\xAC",
+                                 "\xF4\x8F\xBF\xBF",
+                                 "\xED\x9F\xBF"};
+    for (const char* text : valid) EXPECT_TRUE(IsValidUtf8(text)) << text;
+    const char* const invalid[] = {
+        "\xFF",
+        "Zentavo \xFF\xFE",
+        "\x80",
+        "\xC3",
+        "\xC0\xAF",
+        "\xE0\x80\xAF",
+        "\xF0\x80\x80\xAF",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xE2\x82",
+        "\xC3\x28",
+        "\xF8\x88\x80\x80\x80",
+    };
+    for (const char* text : invalid) EXPECT_FALSE(IsValidUtf8(text)) << text;
+}
+
 }  // namespace
 }  // namespace zentavo

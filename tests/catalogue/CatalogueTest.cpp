@@ -165,9 +165,9 @@ TEST(DiscInfoPanel, Texts) {
 
 TEST_F(CatalogueTest, ClearingSendsEmptyTextsInOrder) {
     panel.ClearDiscInfo();
-    const std::vector<std::string> names = {"_root.compression", "_root.tvsys",     "_root.aspect",
-                                            "_root.scan",        "_root.sourceRes", "_root.letter",
-                                            "_root.mode",        "_root.volume",    "_root.region"};
+    const std::vector<std::string> names = {
+        "_root.compression", "_root.tvsys", "_root.aspect", "_root.scan",   "_root.sourceRes",
+        "_root.letter",      "_root.mode",  "_root.volume", "_root.region", "_root.discSource"};
     ASSERT_EQ(movie.History().size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(movie.History()[i].first, names[i]);

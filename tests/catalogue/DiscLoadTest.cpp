@@ -57,6 +57,30 @@ TEST_F(DiscLoadTest, CancelKeepsThePreviousDisc) {
     EXPECT_EQ(disc.GetDiscFolder(), "D:\\VIDEO_TS");
 }
 
+TEST_F(DiscLoadTest, AChosenCopyIsLoadedAsItselfAndNamedOnThePanel) {
+    PutDisc('D');
+    drives.Add('E', "NTFS", "DATA");
+    PutDiscFiles("E:\\Copies\\FILM\\VIDEO_TS");
+    ASSERT_TRUE(catalogue.LoadDisc(0, true));
+    EXPECT_EQ(movie.GetVariable("_root.discSource"), "D:");  // no label: the place alone
+
+    ASSERT_TRUE(catalogue.LoadChosenFolder("E:\\Copies\\FILM"));
+    EXPECT_EQ(disc.GetDiscFolder(), "E:\\Copies\\FILM\\VIDEO_TS");
+    EXPECT_NE(catalogue.SelectedAngle(), nullptr);
+    EXPECT_EQ(movie.GetVariable("_root.discSource"), "FILM  (E:\\Copies\\FILM)");
+    EXPECT_TRUE(box.shown.empty());
+
+    // A folder without a disc on a drive without one: Cancel keeps the copy and where it is.
+    box.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(catalogue.LoadChosenFolder("E:\\Copies"));
+    EXPECT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(disc.GetDiscFolder(), "E:\\Copies\\FILM\\VIDEO_TS");
+    EXPECT_EQ(disc.Place(), (DiscPlace{'E', "E:\\Copies\\FILM\\VIDEO_TS"}));
+
+    catalogue.Unload();
+    EXPECT_EQ(movie.GetVariable("_root.discSource"), "");
+}
+
 TEST_F(DiscLoadTest, AFolderWithoutVobFilesIsAnInvalidDirectory) {
     files.AddFile("D:\\VIDEO_TS\\VIDEO_TS.IFO", test::VmgIfo(0x00, 1, 1));
     panel.ClearDiscInfo();

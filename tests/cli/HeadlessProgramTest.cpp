@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "app/RipperApp.h"
 #include "tests/support/Process.h"
@@ -49,6 +51,42 @@ TEST_F(HeadlessProgramTest, AWrongCommandLineGetsTheUsageAndCode2) {
     const ProcessResult help = RunProcess({kProgram, "--help"}, ErrorOutput::Discard);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.output.rfind("usage: zentavo-rip", 0), 0u) << help.output;
+}
+
+TEST_F(HeadlessProgramTest, WithoutAHomeFolderNothingIsWrittenAndCode5) {
+    // The output would go to the file system's root; a relative one to wherever it started.
+    const char* const homes[] = {nullptr, "", "relative/home"};
+    for (const char* value : homes) {
+        if (value)
+            ::setenv("HOME", value, 1);
+        else
+            ::unsetenv("HOME");
+        const ProcessResult result = Run({"--drive", "Q"});
+        EXPECT_EQ(result.exitCode, 5) << (value ? value : "unset");
+        EXPECT_EQ(result.output, std::string("zentavo-rip: ") + kNoHomeText + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "Converted Videos"));
+    for (const char* fine : {"/home/ann", "/"}) EXPECT_EQ(HomeFolderProblem(fine), std::nullopt);
+}
+
+TEST_F(HeadlessProgramTest, AFolderNameThatIsNotUtf8StillHoldsItsCodecsIni) {
+    namespace fs = std::filesystem;
+    // The program in a folder whose name no UTF-8 text can hold, started through a link of a
+    // plain name; its codecs.ini says it was read by the line about the name it leaves out.
+    const TempFolder place("zentavo-rip-place");
+    const fs::path programs = place.Path() / "Zentavo \xFF\xFE";
+    fs::create_directory(programs);
+    fs::copy_file(kProgram, programs / "zentavo-rip");
+    fs::permissions(programs / "zentavo-rip", fs::perms::owner_all);
+    std::ofstream(programs / "codecs.ini") << "[MPEG TS]\nvideocodec=MP1V|no{name\n";
+    fs::create_symlink(programs / "zentavo-rip", place.Path() / "link");
+    const ProcessResult result =
+        RunProcess({(place.Path() / "link").string(), "--drive", "Q"}, ErrorOutput::Merge);
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    EXPECT_NE(result.output.find(
+                  "codecs.ini [MPEG TS] videocodec: \"no{name\" is no codec name and is left out"),
+              std::string::npos)
+        << result.output;
 }
 
 TEST_F(HeadlessProgramTest, NoDiscIsAnsweredCancelAndEndsWithCode3) {

@@ -90,5 +90,68 @@ TEST_F(DvdDiscTest, EveryLoadStartsAfresh) {
     EXPECT_EQ(disc.GetDiscFolder(), "D:\\VIDEO_TS");  // kept for a later eject or start
 }
 
+TEST_F(DvdDiscTest, AChosenFolderStandsForTheDiscFolderItHoldsElseForItsDrive) {
+    drives.Add('E', "NTFS", "DATA");
+    PutDiscFiles("E:\\Copies\\FILM\\VIDEO_TS");
+    PutDiscFiles("E:\\Flat");  // IFO files right in the folder
+    files.AddFile("E:\\Notes\\readme.txt", std::uint64_t{1});
+    struct Case {
+        const char* chosen;
+        DiscPlace place;
+    };
+    const Case cases[] = {
+        {"E:\\Copies\\FILM", {'E', "E:\\Copies\\FILM\\VIDEO_TS"}},
+        {"E:\\Copies\\FILM\\", {'E', "E:\\Copies\\FILM\\VIDEO_TS"}},
+        {"E:\\Copies\\FILM\\VIDEO_TS", {'E', "E:\\Copies\\FILM\\VIDEO_TS"}},
+        {"E:\\Flat", {'E', "E:\\Flat"}},
+        {"E:\\Notes", {'E', ""}},  // no disc in it: the whole drive, as it always was
+        {"E:\\Copies", {'E', ""}},
+        {"E:\\", {'E', ""}},  // a drive's root is the drive
+        {"E:", {'E', ""}},
+        {"", {'\0', ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(disc.PlaceOfChosen(c.chosen), c.place) << c.chosen;
+}
+
+TEST_F(DvdDiscTest, AFolderPlaceHoldsItsDiscWhateverTheFileSystem) {
+    PutDisc('D');
+    drives.Add('E', "NTFS", "DATA");
+    PutDiscFiles("E:\\Copies\\FILM\\VIDEO_TS");
+    const DiscPlace copy{'E', "E:\\Copies\\FILM\\VIDEO_TS"};
+    ASSERT_TRUE(disc.FindDisc(copy));
+    EXPECT_EQ(disc.GetDiscFolder(), copy.folder);
+    EXPECT_EQ(disc.Place(), copy);
+    EXPECT_EQ(disc.Label(), "FILM");  // a copy is named after its folder, not the hard disk
+
+    // Gone: nothing found, and the disc and its place stay as they were.
+    files.Remove("E:\\Copies\\FILM\\VIDEO_TS\\VIDEO_TS.IFO");
+    files.Remove("E:\\Copies\\FILM\\VIDEO_TS\\VTS_01_0.IFO");
+    EXPECT_FALSE(disc.FindDisc(copy));
+    EXPECT_EQ(disc.GetDiscFolder(), copy.folder);
+    EXPECT_EQ(disc.Place(), copy);
+
+    // A drive place searches the drives, and the drive found becomes the place.
+    drives.Add('D', "UDF", "FILM_DISC");
+    ASSERT_TRUE(disc.FindDisc(DiscPlace{}));
+    EXPECT_EQ(disc.GetDiscFolder(), "D:\\VIDEO_TS");
+    EXPECT_EQ(disc.Place(), (DiscPlace{'D', ""}));
+    EXPECT_EQ(disc.Label(), "FILM_DISC");
+}
+
+TEST_F(DvdDiscTest, DiscRootIsTheFolderAboveVideoTs) {
+    struct Case {
+        const char* discFolder;
+        const char* root;
+    };
+    const Case cases[] = {
+        {"D:\\VIDEO_TS", "D:"},
+        {"D:\\video_ts\\", "D:"},
+        {"Z:\\home\\ann\\FILM\\VIDEO_TS", "Z:\\home\\ann\\FILM"},
+        {"E:\\Flat", "E:\\Flat"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DiscRoot(c.discFolder), c.root) << c.discFolder;
+}
+
 }  // namespace
 }  // namespace zentavo

@@ -158,6 +158,33 @@ TEST_F(LauncherProcessTest, TheRealRipperStartsFromTheLaunchersFolder) {
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+TEST_F(LauncherProcessTest, AFolderNameThatIsNotUtf8IsTheFolderUsed) {
+    namespace fs = std::filesystem;
+    // The programs in a folder whose name no UTF-8 text can hold, started through a link of a
+    // plain name: the system still names the real folder.
+    const fs::path programs = folder.Path("Zentavo \xFF\xFE 'x'");
+    fs::create_directory(programs);
+    fs::copy_file(folder.Path("Kelmora"), programs / "Kelmora");
+    fs::permissions(programs / "Kelmora", fs::perms::owner_all);
+    fs::copy_file(ZENTAVO_TEST_CHILD, programs / "Ripper");
+    fs::permissions(programs / "Ripper", fs::perms::owner_all);
+    fs::copy(fs::path(ZENTAVO_BIN_DIR) / "ZentavoLook", programs / "ZentavoLook",
+             fs::copy_options::recursive);
+    std::ofstream(programs / "mainWin.swf") << kRipAndLeaveMovie;
+    fs::remove(folder.Path("Kelmora"));
+    fs::create_symlink(programs / "Kelmora", folder.Path("Kelmora"));
+    Start(first);
+
+    // Its own movie loaded (it starts the program) and its own Ripper runs.
+    const ChildReport child = folder.WaitForReport();
+    ASSERT_FALSE(child.empty()) << first.readAllStandardError().toStdString();
+    const pid_t pid = std::stoi(child.at("pid"));
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe"), programs / "Ripper");
+    ASSERT_TRUE(WaitForEnd(first));
+    EXPECT_EQ(first.exitCode(), 0);
+    folder.ReleaseHeld();
+}
+
 TEST_F(LauncherProcessTest, AProgramRunsOnAfterItsLauncherHasClosed) {
     folder.InstallChild("Ripper");
     WriteMovie(kRipAndLeaveMovie);

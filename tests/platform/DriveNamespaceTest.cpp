@@ -79,5 +79,16 @@ TEST(DriveNamespace, UdfMountsSkipLettersTakenByVirtualDrives) {
     EXPECT_EQ(ns.DriveOf('F')->folder, "/media/zz");
 }
 
+TEST(DriveNamespace, ADiscBoundToASecondPointKeepsOneLetter) {
+    std::vector<MountedVolume> mounts = kMounts;
+    mounts.push_back({"/media/ab-bound", "/dev/sr0", "udf", "MY_MOVIE"});
+    mounts.push_back(
+        {"/media/a", "/dev/sr0", "udf", "MY_MOVIE"});  // sorts first: it has the letter
+    const DriveNamespace ns("/home/ann", mounts, {});
+    EXPECT_EQ(ns.DriveOf('D')->folder, "/media/a");
+    EXPECT_EQ(ns.DriveOf('E')->folder, "/media/zz");
+    EXPECT_EQ(ns.DriveOf('F'), nullptr);
+}
+
 }  // namespace
 }  // namespace zentavo

@@ -129,5 +129,57 @@ INSTANTIATE_TEST_SUITE_P(
                  {kDisc, kRoot}}),
     [](const auto& row) { return test::CaseName(row.param.what); });
 
+TEST(IsDiscMount, OpticalDrivesAndTheFileSystemsOfADisc) {
+    struct Case {
+        MountEntry entry;
+        bool disc;
+    };
+    const Case cases[] = {
+        {{"/dev/sr0", "/media/ann/FILM", "udf"}, true},
+        {{"/dev/sr12", "/media/ann/CD", "vfat"}, true},  // an optical drive whatever it holds
+        {{"/dev/scd0", "/cdrom", "auto"}, true},
+        {{"/dev/cdrom", "/cdrom", "iso9660"}, true},
+        {{"/dev/loop3", "/mnt/image", "udf"}, true},  // a disc image is a disc
+        {{"/dev/loop7", "/mnt/image", "iso9660"}, true},
+        {{"/dev/sdb1", "/media/stick", "vfat"}, false},
+        {{"/dev/sda2", "/home", "ext4"}, false},
+        {{"/dev/loop4", "/snap/core22/1380", "squashfs"}, false},
+        {{"overlay", "/var/lib/docker/overlay2/x/merged", "overlay"}, false},
+        {{"udf", "/mnt/u", "udf"}, false},  // no device at all
+        {{"/dev/srx", "/mnt/x", "ext4"}, false},
+        {{"/dev/sdr0", "/mnt/x", "ext4"}, false},
+        {{"tmpfs", "/run/user/1000", "tmpfs"}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsDiscMount(c.entry), c.disc) << c.entry.device << " " << c.entry.type;
+}
+
+const MountEntry kDiscBound{"/dev/sr0", "/var/lib/box/cdrom", "udf"};  // the disc bound elsewhere
+const MountEntry kSnap{"/dev/loop4", "/snap/core22/1380", "squashfs"};
+const MountEntry kOverlay{"overlay", "/var/lib/docker/overlay2/x/merged", "overlay"};
+const MountEntry kImage{"/dev/loop5", "/mnt/image", "udf"};
+
+class DiscChangesTest : public ::testing::TestWithParam<DiffCase> {};
+
+TEST_P(DiscChangesTest, OnlyADiscPutInOrTakenOut) {
+    const MountChange change = DiscChanges(GetParam().before, GetParam().after);
+    EXPECT_EQ(change.arrived, GetParam().arrived);
+    EXPECT_EQ(change.removed, GetParam().removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, DiscChangesTest,
+    ::testing::Values(
+        DiffCase{"disc inserted", {kRoot}, {kRoot, kDisc}, {kDisc}, {}},
+        DiffCase{"disc taken out", {kRoot, kDisc}, {kRoot}, {}, {kDisc}},
+        DiffCase{"stick, snap and container", {kRoot}, {kRoot, kStick, kSnap, kOverlay}, {}, {}},
+        DiffCase{"they go again", {kRoot, kStick, kSnap, kOverlay}, {kRoot}, {}, {}},
+        DiffCase{"the disc bound elsewhere", {kDisc}, {kDisc, kDiscBound}, {}, {}},
+        DiffCase{"the bind undone", {kDisc, kDiscBound}, {kDisc}, {}, {}},
+        DiffCase{"disc and its bind arrive", {kRoot}, {kDisc, kDiscBound}, {kDisc, kDiscBound}, {}},
+        DiffCase{"disc swapped between readings", {kDisc}, {kDiscAsIso}, {kDiscAsIso}, {kDisc}},
+        DiffCase{"an image mounted", {kRoot}, {kRoot, kImage}, {kImage}, {}}),
+    [](const auto& info) { return test::CaseName(info.param.what); });
+
 }  // namespace
 }  // namespace zentavo

@@ -9,11 +9,21 @@
 namespace zentavo {
 namespace {
 
-TEST(ChainTextTest, MrlTakesTheDrivePartOfTheDiscFolder) {
-    EXPECT_EQ(DiscMrl("D:\\VIDEO_TS"), "dvdsimple://D:");
-    EXPECT_EQ(DiscMrl("E:\\MOVIES\\VIDEO_TS"), "dvdsimple://E:");
-    EXPECT_EQ(DiscMrl("VIDEO_TS"), "dvdsimple://");  // no backslash: no drive part
-    EXPECT_EQ(DiscMrl(""), "dvdsimple://");
+TEST(ChainTextTest, MrlNamesTheFolderThatHoldsTheDisc) {
+    struct Case {
+        const char* discFolder;
+        const char* mrl;
+    };
+    const Case cases[] = {
+        {"D:\\VIDEO_TS", "dvdsimple://D:"},  // a disc in a drive: the drive
+        {"D:\\VIDEO_TS\\", "dvdsimple://D:"},
+        {"E:\\MOVIES\\VIDEO_TS", "dvdsimple://E:\\MOVIES"},  // a copy: its own folder
+        {"Z:\\home\\ann\\Copies\\Film 2\\video_ts\\", "dvdsimple://Z:\\home\\ann\\Copies\\Film 2"},
+        {"E:\\Backup\\FILM", "dvdsimple://E:\\Backup\\FILM"},  // IFO files right in the folder
+        {"VIDEO_TS", "dvdsimple://"},                          // no backslash: no drive part
+        {"", "dvdsimple://"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DiscMrl(c.discFolder), c.mrl) << c.discFolder;
 }
 
 struct NameCase {

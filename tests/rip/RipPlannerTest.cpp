@@ -39,6 +39,33 @@ TEST_F(RipTest, StartHandsTheDiscToTheEngine) {
     EXPECT_TRUE(h.box.shown.empty());
 }
 
+TEST_F(RipTest, ACopiedDiscIsConvertedFromItsOwnFolder) {
+    // The catalogue shows a copy on a hard disk while the disc in D: stays in its drive.
+    h.drives.Add('E', "NTFS", "DATA");
+    h.PutDiscFiles("E:\\Copies\\FILM\\VIDEO_TS");
+    ASSERT_TRUE(h.catalogue.LoadChosenFolder("E:\\Copies\\FILM"));
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}}, JobOutcome::ReadError);
+    planner.StartRip(h.disc.Place());
+    EXPECT_EQ(h.disc.GetDiscFolder(), "E:\\Copies\\FILM\\VIDEO_TS");
+    Tick(2);  // the failed attempt finds the copy still there and is repeated without a word
+
+    const auto adds = engine.CallsOf(Op::AddTarget);
+    ASSERT_EQ(adds.size(), 2u);
+    for (const auto& add : adds) EXPECT_EQ(add.mrl, "dvdsimple://E:\\Copies\\FILM");
+    EXPECT_TRUE(h.box.shown.empty());
+
+    // Gone before the next Start: no other disc is taken in its place.
+    planner.StopRip();
+    h.files.Remove("E:\\Copies\\FILM\\VIDEO_TS\\VIDEO_TS.IFO");
+    h.files.Remove("E:\\Copies\\FILM\\VIDEO_TS\\VTS_01_0.IFO");
+    h.box.answers = {MessageAnswer::Cancel};
+    planner.StartRip(h.disc.Place());
+    EXPECT_EQ(h.box.Texts(),
+              std::vector<std::string>{"DVD not found !. or There is no Video DVD present."});
+    EXPECT_EQ(Submitted(), 2u);
+    EXPECT_FALSE(planner.State().ripActive);
+}
+
 TEST_F(RipTest, NameAndPathEdgeCases) {
     struct Case {
         const char* label;

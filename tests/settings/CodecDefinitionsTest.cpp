@@ -78,7 +78,7 @@ TEST(CodecDefinitions, ReadsLikeAPrivateProfileFile) {
         {"AVI", "", ""},
         {"OGG", "videocodec", "THEO"},  // a header without its bracket still opens a section
         {"MP4", "videocodec", ""},
-        {"MP4", "audiocodec", "\"MP4A"},  // only matching quotes are taken off
+        {"MP4", "audiocodec", ""},  // only matching quotes are taken off: no codec name
         {"", "orphan", ""},
         {"ASF", "videocodec", ""},
         {"MPEG TS", "comment", ""},
@@ -92,8 +92,36 @@ TEST(CodecDefinitions, ReadsLikeAPrivateProfileFile) {
 
 TEST(CodecDefinitions, ValuesAreCutAt254Characters) {
     const std::string longValue(300, 'x');
-    const auto ini = CCodecDefinitions::Parse("[AVI]\nvideocodec=" + longValue + "\n");
-    EXPECT_EQ(ini.GetValue("AVI", "videocodec"), longValue.substr(0, 254));
+    const auto ini = CCodecDefinitions::Parse("[AVI]\nextra=" + longValue + "\n");
+    EXPECT_EQ(ini.GetValue("AVI", "extra"), longValue.substr(0, 254));
+}
+
+TEST(CodecDefinitions, OnlyCodecNamesReachTheLists) {
+    // A name is written into the engine's chain as it stands: one that closes the transcode
+    // part and opens another would have the engine write a second file elsewhere.
+    const auto ini = CCodecDefinitions::Parse(
+        "[AVI]\n"
+        "videocodec=MP4V|mp4v}:duplicate{dst=std{access=file,url=/tmp/x}}| H264 ||DIV3|\n"
+        "audiocodec=MP3|a52,ab=9|s16l|mp3 x|" +
+        std::string(17, 'a') + "|" + std::string(16, 'a') + "|wma2\n" +
+        "[MPEG TS]\nvideocodec=x264-10bit.hi_q\naudiocodec=\xC3\xA9|MPGA\n");
+    EXPECT_EQ(ini.GetValue("AVI", "videocodec"), "MP4V|H264||DIV3");
+    EXPECT_EQ(ini.GetValue("AVI", "audiocodec"), "MP3|s16l|" + std::string(16, 'a') + "|wma2");
+    EXPECT_EQ(ini.ReadContainer(6).videoCodecs, (List{"MP4V", "H264", "", "DIV3"}));
+    EXPECT_EQ(ini.GetValue("MPEG TS", "videocodec"), "x264-10bit.hi_q");
+    EXPECT_EQ(ini.GetValue("MPEG TS", "audiocodec"), "MPGA");
+    ASSERT_EQ(ini.Messages().size(), 5u);
+    EXPECT_EQ(ini.Messages()[0],
+              "codecs.ini [AVI] videocodec: \"mp4v}:duplicate{dst=std{access=file,url=/tmp/x}}\" "
+              "is no codec name and is left out");
+    EXPECT_EQ(ini.Messages()[4],
+              "codecs.ini [MPEG TS] audiocodec: \"\xC3\xA9\" is no codec name and is left out");
+
+    for (const char* name : {"MP1V", "h264", "s16l", "x264-10bit.hi_q"})
+        EXPECT_TRUE(IsCodecName(name)) << name;
+    for (const char* name :
+         {"", "a,b", "a}", "a{", "a b", "a\"", "a'", "a:b", "a=b", "a\\b", "aaaaaaaaaaaaaaaaa"})
+        EXPECT_FALSE(IsCodecName(name)) << name;
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {

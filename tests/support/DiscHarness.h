@@ -24,7 +24,11 @@ struct DiscHarness : DiscServices, MemoryCatalogue {
     // A small but complete disc on a drive: one title set of one chain of two cells.
     void PutDisc(char letter, const std::string& fileSystem = "UDF") {
         drives.Add(letter, fileSystem);
-        const std::string folder = std::string(1, letter) + ":\\VIDEO_TS\\";
+        PutDiscFiles(std::string(1, letter) + ":\\VIDEO_TS");
+    }
+    // The same disc's files in a folder of any drive, as a copy of it on a hard disk.
+    void PutDiscFiles(const std::string& videoTsFolder) {
+        const std::string folder = videoTsFolder + "\\";
         files.AddFile(folder + "VIDEO_TS.IFO", VmgIfo(0xFE, 1, 1));
         VtsIfo ifo;
         AddPlainChain(ifo, {1}, 2);

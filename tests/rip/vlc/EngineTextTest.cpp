@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "rip/vlc/VLCControl.h"
+#include "tests/support/TempFolder.h"
 
 namespace zentavo {
 namespace {
@@ -34,6 +36,25 @@ TEST(EngineTranslation, MrlDrivePartBecomesTheDrivesNativeFolder) {
     // libvlc would read the default drive instead of failing on these.
     for (const char* mrl : {"dvdsimple://Q:", "dvdsimple://DD"}) try {
             TranslateMrl(drives, mrl);
+            ADD_FAILURE() << "taken: " << mrl;
+        } catch (const EngineError& error) {
+            EXPECT_EQ(error.Failure(), EngineFailure::AddressRefused) << mrl;
+        }
+}
+
+TEST(EngineTranslation, AFolderMrlBecomesTheNativeFolderTheCatalogueRead) {
+    namespace fs = std::filesystem;
+    const test::TempFolder root("zentavo-copies");
+    fs::create_directories(root.Path() / "Copies" / "Film #1" / "VIDEO_TS");
+    const DriveNamespace drives = Drives("/nowhere/ann", {{'D', root.String()}});
+    // Names are found without regard to case, as the catalogue's file searches find them.
+    EXPECT_EQ(DiscFolder(drives, "dvdsimple://D:\\copies\\FILM #1"),
+              (root.Path() / "Copies" / "Film #1").string());
+    EXPECT_EQ(DiscFolder(drives, "dvdsimple://d:\\Copies\\Film #1\\video_ts"),
+              (root.Path() / "Copies" / "Film #1" / "VIDEO_TS").string());
+    EXPECT_EQ(DiscFolder(drives, "dvdsimple://D:"), root.String());
+    for (const char* mrl : {"dvdsimple://Q:\\Copies", "dvdsimple://D:Copies"}) try {
+            DiscFolder(drives, mrl);
             ADD_FAILURE() << "taken: " << mrl;
         } catch (const EngineError& error) {
             EXPECT_EQ(error.Failure(), EngineFailure::AddressRefused) << mrl;
