@@ -42,7 +42,7 @@ DiscPlace CDvdDisc::PlaceOfChosen(const std::string& chosen) {
 }
 
 std::string DiscRoot(const std::string& discFolder) {
-    const std::string folder = WithoutTrailingBackslash(discFolder);
+    std::string folder = WithoutTrailingBackslash(discFolder);
     const std::size_t backslash = folder.rfind('\\');
     if (backslash == std::string::npos) return folder;
     if (!EqualsNoCase(folder.substr(backslash + 1), "VIDEO_TS")) return folder;

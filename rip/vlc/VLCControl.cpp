@@ -192,7 +192,7 @@ std::optional<std::string> DiscFolder(const DriveNamespace& drives, const std::s
     // A copied disc is read from its own folder, found the way the catalogue's file searches
     // found it, so that the disc converted is the disc on screen.
     NativeFolders folders;
-    const std::optional<std::string> native = drives.Resolve(place, NameMatch::Name, folders);
+    std::optional<std::string> native = drives.Resolve(place, NameMatch::Name, folders);
     if (!native) Fail(EngineFailure::AddressRefused, "no folder for " + mrl);
     return native;
 }

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"disc and its bind arrive", {kRoot}, {kDisc, kDiscBound}, {kDisc, kDiscBound}, {}},
         DiffCase{"disc swapped between readings", {kDisc}, {kDiscAsIso}, {kDiscAsIso}, {kDisc}},
         DiffCase{"an image mounted", {kRoot}, {kRoot, kImage}, {kImage}, {}}),
-    [](const auto& info) { return test::CaseName(info.param.what); });
+    [](const auto& row) { return test::CaseName(row.param.what); });
 
 }  // namespace
 }  // namespace zentavo
