@@ -136,6 +136,7 @@ std::optional<JobTarget> CRipPlanner::ChooseTarget(const std::string& formedPath
     if (state_.retryCount != 0 || profile_.options.doNotAskOverwrite != 0 ||
         !io_.files.Exists(formedPath))
         return JobTarget{formedPath, false, {}};
+    const DialogTime paused(*this);
     const MessageAnswer answer =
         io_.questions.Ask(RipQuestion::Overwrite, Format(texts::kAlreadyExist, formedPath.c_str()),
                           texts::kAlreadyExistCaption, MessageButtons::YesNo, MessageIcon::None);
@@ -202,6 +203,7 @@ void CRipPlanner::GiveUpJob(const std::string& message) {
 }
 
 void CRipPlanner::ShowError(const std::string& text) {
+    const DialogTime paused(*this);
     io_.messageBox.Show(text, appName_, MessageButtons::Ok, MessageIcon::None);
 }
 

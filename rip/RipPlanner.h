@@ -100,6 +100,26 @@ class CRipPlanner {
     const RipState& State() const { return state_; }
 
   private:
+    // Time the user spends in one of the rip's questions or messages is not the rip's: the
+    // rip's and the attempt's clocks move on by it, so that elapsed time and time left leave
+    // it out.
+    class DialogTime {
+      public:
+        explicit DialogTime(CRipPlanner& planner)
+            : planner_(planner), at_(planner.io_.clock.Seconds()) {}
+        ~DialogTime() {
+            const double spent = planner_.io_.clock.Seconds() - at_;
+            planner_.ripStartedAt_ += spent;
+            planner_.attemptStartedAt_ += spent;
+        }
+        DialogTime(const DialogTime&) = delete;
+        DialogTime& operator=(const DialogTime&) = delete;
+
+      private:
+        CRipPlanner& planner_;
+        double at_;
+    };
+
     class HandlerScope {
       public:
         explicit HandlerScope(CRipPlanner& planner) : planner_(planner) {
@@ -136,6 +156,8 @@ class CRipPlanner {
     bool AttemptConverted();
     // An attempt that converted nothing: repeated, or the user is asked.
     void AttemptFailed(bool discPresent);
+    // The question after failed attempts; true for Try Again.
+    bool AskTryAgain();
     bool DiscStillPresent();
     // Reports a failure and moves past the current job.
     void GiveUpJob(const std::string& message);

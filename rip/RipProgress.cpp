@@ -145,13 +145,10 @@ void CRipPlanner::AttemptFailed(bool discPresent) {
     io_.sleeper.Sleep(200);
     // Without its disc a repeat cannot succeed, and the engine would empty the file the last
     // attempt wrote before finding the disc gone: the user is asked at once.
-    bool repeated = false;
-    if (state_.retryCount < kSilentRetries && discPresent) {
+    const bool repeated = state_.retryCount < kSilentRetries && discPresent;
+    if (repeated) {
         ++state_.retryCount;
-        repeated = true;
-    } else if (io_.questions.Ask(RipQuestion::TryAgainOrFinish, texts::kRetryQuestion,
-                                 texts::kRetryCaption, MessageButtons::YesNo,
-                                 MessageIcon::Question) == MessageAnswer::Yes) {
+    } else if (AskTryAgain()) {
         state_.retryCount = kRetryAfterTryAgain;
         report_.attemptsAllowed = report_.attempt + kSilentRetries - kRetryAfterTryAgain + 1;
     } else {
@@ -162,6 +159,13 @@ void CRipPlanner::AttemptFailed(bool discPresent) {
     ClearProgress();
     if (repeated) io_.observer.AttemptRepeated(report_);
     StartNextJob();
+}
+
+bool CRipPlanner::AskTryAgain() {
+    const DialogTime paused(*this);
+    return io_.questions.Ask(RipQuestion::TryAgainOrFinish, texts::kRetryQuestion,
+                             texts::kRetryCaption, MessageButtons::YesNo,
+                             MessageIcon::Question) == MessageAnswer::Yes;
 }
 
 bool CRipPlanner::DiscStillPresent() {

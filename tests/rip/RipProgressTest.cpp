@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "base/Format.h"
+#include "rip/RipTexts.h"
 #include "tests/rip/RipFixture.h"
 #include "tests/support/CaseNames.h"
 
@@ -141,6 +142,25 @@ TEST_F(RipTest, FailedAttemptsAndAGivenUpRipSayWhy) {
     EXPECT_EQ(Var("_root.ripOutcome"), "given up");
     // The user asked for a power-off when done; a rip that did not convert leaves it on.
     EXPECT_TRUE(power.steps.empty());
+}
+
+// The minutes a user takes to answer the rip's question are the user's: neither the time
+// elapsed nor the time left counts them.
+TEST_F(RipTest, TimeInTheRipsOwnQuestionIsLeftOut) {
+    for (int i = 0; i < 4; ++i) engine.ScriptItem({{-1.0f, -1}}, JobOutcome::ReadError);
+    engine.ScriptItem({{0.5f, 1}, {-1.0f, -1}});
+    clock.now = 1000;
+    h.box.answers = {MessageAnswer::Yes};  // Try Again
+    box.whileShown = [this] { clock.now += 100; };
+    planner.StartRip(0);
+    Tick(4);
+    ASSERT_EQ(h.box.Texts(), std::vector<std::string>{texts::kRetryQuestion});
+
+    clock.now += 10;
+    Tick();
+    EXPECT_EQ(planner.Report().percent, 50);
+    EXPECT_DOUBLE_EQ(planner.Report().elapsedSeconds, 10);
+    EXPECT_EQ(planner.Report().secondsLeft, 10.0);
 }
 
 TEST(RipEndTextTest, EachEndingSaysWhatHappened) {
