@@ -88,34 +88,49 @@ TEST_F(HeadlessEngineTest, AnOutputFolderThatCannotBeMadeFailsTheRip) {
               std::string::npos);
 }
 
-TEST_F(HeadlessEngineTest, CtrlCStopsTheRipAsTheStopCommandDoes) {
+// Ctrl-C, and the hang-up a closed terminal sends, stop the rip as the Stop command does.
+TEST_F(HeadlessEngineTest, CtrlCAndAHangUpStopTheRipAsTheStopCommandDoes) {
     EnsureApplication();
-    QProcess rip;
-    rip.setProcessChannelMode(QProcess::MergedChannels);
-    rip.start(QString::fromLatin1(kProgram),
-              {"--output", QString::fromStdString((home.Path() / "rips").string())});
-    ASSERT_TRUE(rip.waitForStarted(10000));
-    QByteArray said;
-    // The first tenth's line: the engine is converting.
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] {
-            said += rip.readAll();
-            return said.contains("Ripping...") || rip.state() == QProcess::NotRunning;
-        },
-        std::chrono::seconds(120)))
-        << said.toStdString();
-    ASSERT_EQ(rip.state(), QProcess::Running) << said.toStdString();
-    ::kill(static_cast<pid_t>(rip.processId()), SIGINT);
-    ASSERT_TRUE(rip.waitForFinished(60000));
-    said += rip.readAll();
-    EXPECT_EQ(rip.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(rip.exitCode(), 130) << said.toStdString();
-    // The interrupted job counts as the Stop command counts it; the part written, in the stored
-    // container, stays.
-    EXPECT_TRUE(said.contains("zentavo-rip: interrupted: the rip was stopped"))
-        << said.toStdString();
-    EXPECT_GT(fs::file_size(home.Path() / "rips" / "MOVIE (incomplete).ogg"), 0u);
-    EXPECT_FALSE(fs::exists(home.Path() / "rips" / "MOVIE.ogg"));
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const fs::path rips = home.Path() / ("rips-" + std::to_string(signal));
+        QProcess rip;
+        rip.setProcessChannelMode(QProcess::MergedChannels);
+        rip.start(QString::fromLatin1(kProgram), {"--output", QString::fromStdString(rips)});
+        ASSERT_TRUE(rip.waitForStarted(10000));
+        QByteArray said;
+        // The first tenth's line: the engine is converting.
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] {
+                said += rip.readAll();
+                return said.contains("Ripping...") || rip.state() == QProcess::NotRunning;
+            },
+            std::chrono::seconds(120)))
+            << said.toStdString();
+        ASSERT_EQ(rip.state(), QProcess::Running) << said.toStdString();
+        ::kill(static_cast<pid_t>(rip.processId()), signal);
+        ASSERT_TRUE(rip.waitForFinished(60000));
+        said += rip.readAll();
+        EXPECT_EQ(rip.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(rip.exitCode(), 130) << said.toStdString();
+        // The interrupted job counts as the Stop command counts it; the part written, in the
+        // stored container, stays under a name that says it is incomplete.
+        EXPECT_TRUE(said.contains("zentavo-rip: interrupted: the rip was stopped"))
+            << said.toStdString();
+        EXPECT_GT(fs::file_size(rips / "MOVIE (incomplete).ogg"), 0u);
+        EXPECT_FALSE(fs::exists(rips / "MOVIE.ogg"));
+    }
+}
+
+// A reader of standard output that went away (a pipe into a program that ended) is no crash:
+// the rip converts and says where its file went on standard error instead.
+TEST_F(HeadlessEngineTest, AClosedStandardOutputIsNoCrash) {
+    const std::string command = "set -o pipefail; '" + std::string(kProgram) + "' --output '" +
+                                (home.Path() / "piped").string() +
+                                "' | true; echo \"status=${PIPESTATUS[0]}\"";
+    const ProcessResult result = RunProcess({"/bin/bash", "-c", command}, ErrorOutput::Merge);
+    EXPECT_NE(result.output.find("status=0"), std::string::npos) << result.output;
+    EXPECT_TRUE(fs::exists(home.Path() / "piped" / "MOVIE.ogg")) << result.output;
 }
 
 }  // namespace
