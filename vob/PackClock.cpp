@@ -123,7 +123,7 @@ std::optional<VobuLinks> DsiLinks(ConstBlock nav) {
     // dsi_gi: the pack's SCR and block, then vobu_ea; vobu_sri, after dsi_gi (32 bytes),
     // sml_pbi (148) and sml_agli (54), starts with next_video and 19 forward links.
     constexpr std::size_t kVobuEnd = kDsi + 8;
-    constexpr std::size_t kNextVobu = kDsi + 32 + 148 + 54 + 4 + 19 * 4;
+    constexpr std::size_t kNextVobu = kDsi + 32 + 148 + 54 + 4 + std::size_t{19} * 4;
     const ByteView view(nav.data(), nav.size());
     VobuLinks links;
     if (!view.BE32(kVobuEnd, links.end) || !view.BE32(kNextVobu, links.nextVobu))

@@ -28,7 +28,7 @@ constexpr std::int64_t kLateStart = std::int64_t(1) << 32;
 constexpr std::int64_t kEarlyStart = std::int64_t(kClockTicks);
 // The stream's first bytes, enough to tell a film from video: a GOP is at most 18 pictures of
 // 525 lines.
-constexpr std::size_t kRateProbeBytes = 256 * 1024;
+constexpr std::size_t kRateProbeBytes = std::size_t{256} * 1024;
 
 ConstBlock BlockAt(const std::uint8_t* bytes) {
     return ConstBlock(bytes, kBlockSize);
