@@ -154,14 +154,23 @@ TEST(VobStream, PositionAndSeekingKnowOnlyTheStartAndThePlaceReached) {
     EXPECT_TRUE(again == read);
 }
 
+// Two VOBUs of three blocks, the clock starting at 1 s.
+std::vector<std::uint8_t> TwoVobusOfOneSecond() {
+    return test::Join(Vobus(0, 2, 3, 90000));
+}
+
+// Title sets 1 and 2 each holding vob, one title each over its six blocks.
+std::unique_ptr<CVobStream> TwoTitlesOf(const std::vector<std::uint8_t>& vob) {
+    auto source = std::make_unique<test::FakeBlockSource>(
+        test::FakeBlockSource::TitleSets{{1, vob}, {2, vob}});
+    return CVobStream::Open({Title(1, {{0, 5}}), Title(2, {{0, 5}})}, std::move(source));
+}
+
 // Two titles of two VOBUs of three blocks, both starting at 1 s: the second title's are placed
 // after the first's on the moved clock, so that the engine's time of a picture finds its VOBU.
 TEST(VobStream, TheEnginesTimeOfAPictureFindsWhereTheStreamStoodAtItsVobu) {
-    const std::vector<std::uint8_t> vob = test::Join(Vobus(0, 2, 3, 90000));
-    auto source = std::make_unique<test::FakeBlockSource>(
-        test::FakeBlockSource::TitleSets{{1, vob}, {2, vob}});
-    const std::unique_ptr<CVobStream> stream =
-        CVobStream::Open({Title(1, {{0, 5}}), Title(2, {{0, 5}})}, std::move(source));
+    const std::vector<std::uint8_t> vob = TwoVobusOfOneSecond();
+    const std::unique_ptr<CVobStream> stream = TwoTitlesOf(vob);
     ASSERT_TRUE(stream);
     std::vector<std::pair<std::size_t, std::optional<double>>> tapped;  // size, VOBU's time
     stream->SetTap([&](const std::uint8_t*, std::size_t size, std::optional<double> vobuClock) {
@@ -208,11 +217,8 @@ TEST(VobStream, TheEnginesTimeOfAPictureFindsWhereTheStreamStoodAtItsVobu) {
 // Two titles whose clocks both start at 1 s: the second is moved on to start where the first's
 // last VOBU ends, its packs' clock kept past the first's.
 TEST(VobStream, TheClockRunsOnFromTitleToTitle) {
-    const std::vector<std::uint8_t> vob = test::Join(Vobus(0, 2, 3, 90000));
-    auto source = std::make_unique<test::FakeBlockSource>(
-        test::FakeBlockSource::TitleSets{{1, vob}, {2, vob}});
-    const std::unique_ptr<CVobStream> stream =
-        CVobStream::Open({Title(1, {{0, 5}}), Title(2, {{0, 5}})}, std::move(source));
+    const std::vector<std::uint8_t> vob = TwoVobusOfOneSecond();
+    const std::unique_ptr<CVobStream> stream = TwoTitlesOf(vob);
     ASSERT_TRUE(stream);
     std::vector<std::uint8_t> read;
     ASSERT_TRUE(ReadAll(*stream, read));
