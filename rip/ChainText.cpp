@@ -68,6 +68,10 @@ std::string OutputName(std::string_view volumeLabel, std::int32_t jobNumber) {
     return name.substr(first, last - first + 1);
 }
 
+std::string FileName(std::string_view path) {
+    return std::string(path.substr(FileNameStart(path)));
+}
+
 std::string FileExtension(std::string_view path) {
     const std::size_t dot = ExtensionDot(path);
     return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));

@@ -32,6 +32,9 @@ std::string OutputName(std::string_view volumeLabel, std::int32_t jobNumber);
 // The extension of the file name of path with its dot (".mov"), or "" when it has none.
 std::string FileExtension(std::string_view path);
 
+// The file name of a letter or native path: what follows its last separator.
+std::string FileName(std::string_view path);
+
 // The name the save dialog suggests instead of an existing file: the path up to its
 // extension's dot, then "_new_".
 std::string SuggestedNewName(std::string_view outputPath);

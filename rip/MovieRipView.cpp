@@ -6,6 +6,7 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "rip/ChainText.h"
 #include "rip/RipTexts.h"
 
 namespace zentavo {
@@ -30,12 +31,6 @@ const char* OutcomeWord(RipOutcome outcome) {
             return "cancelled";
     }
     return "";
-}
-
-// The last part of a letter path.
-std::string FileNameOf(const std::string& letterPath) {
-    const std::size_t slash = letterPath.find_last_of("\\/");
-    return slash == std::string::npos ? letterPath : letterPath.substr(slash + 1);
 }
 
 }  // namespace
@@ -68,18 +63,19 @@ void CMovieRipView::AttemptRepeated(const RipReport& report) {
 }
 
 void CMovieRipView::RipEnded(const RipReport& report) {
-    if (report.outcome != RipOutcome::None) {
-        ShowTimes(report);
-        const bool converted = report.outcome == RipOutcome::Converted;
-        movie_.SetVariable(vars::kOutputName, converted ? FileNameOf(report.outputFile) : "");
-        movie_.SetVariable(vars::kOutputSize,
-                           converted ? std::to_string(report.bytesWritten) : std::string());
-        movie_.SetVariable(vars::kOutputLength,
-                           converted ? std::to_string(report.convertedSeconds) : std::string());
-        movie_.SetVariable(vars::kRipOutcome, OutcomeWord(report.outcome));
+    if (report.outcome == RipOutcome::None) {  // nothing was running
+        movie_.SetVariable(vars::kStopButton, "1");
+        return;
     }
+    ShowTimes(report);
+    const bool converted = report.outcome == RipOutcome::Converted;
+    movie_.SetVariable(vars::kOutputName, converted ? FileName(report.outputFile) : "");
+    movie_.SetVariable(vars::kOutputSize,
+                       converted ? std::to_string(report.bytesWritten) : std::string());
+    movie_.SetVariable(vars::kOutputLength,
+                       converted ? std::to_string(report.convertedSeconds) : std::string());
+    movie_.SetVariable(vars::kRipOutcome, OutcomeWord(report.outcome));
     movie_.SetVariable(vars::kStopButton, "1");
-    if (report.outcome == RipOutcome::None) return;
     movie_.SetVariable(vars::kProgressBar, "100");
     movie_.SetVariable(vars::kProgressText, RipEndText(report));
 }

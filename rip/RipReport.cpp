@@ -3,23 +3,18 @@
 #include "rip/RipReport.h"
 
 #include "base/Format.h"
+#include "rip/ChainText.h"
 #include "rip/RipTexts.h"
 
 namespace zentavo {
 
 namespace {
 
-// The last part of a letter path.
-std::string FileNameOf(const std::string& letterPath) {
-    const std::size_t slash = letterPath.find_last_of("\\/");
-    return slash == std::string::npos ? letterPath : letterPath.substr(slash + 1);
-}
-
 // What an unfinished rip left behind.
 std::string Left(const RipReport& report) {
     if (!report.keptFile.empty())
         return Format("%.1f MB kept as ", static_cast<double>(report.bytesWritten) / 1e6) +
-               FileNameOf(report.keptFile);
+               FileName(report.keptFile);
     if (report.unplayableRemoved) return "the unfinished file could not be played and was removed";
     return "nothing was written";
 }
