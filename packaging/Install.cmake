@@ -15,6 +15,12 @@ foreach(program Ripper Kelmora zentavo-rip)
   endif()
 endforeach()
 
+# The commands in bin/, in lower case as commands are; the program folder keeps the programs' own
+# names. Debian already has a /usr/bin/ripper of another program, so Ripper is `zentavo`.
+set(ZENTAVO_COMMAND_Ripper zentavo)
+set(ZENTAVO_COMMAND_Kelmora kelmora)
+set(ZENTAVO_COMMAND_zentavo-rip zentavo-rip)
+
 # Every program lies in the program folder, beside its movies and codecs.ini (Ripper installs
 # itself from app/).
 foreach(program ${_zentavo_programs})
@@ -35,20 +41,22 @@ foreach(program ${_zentavo_programs})
   if(NOT _name)
     set(_name ${program})
   endif()
-  file(CREATE_LINK ${_zentavo_bin_to_programs}/${_name} ${_zentavo_links}/${_name} SYMBOLIC)
-  install(FILES ${_zentavo_links}/${_name} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(_command ${ZENTAVO_COMMAND_${program}})
+  file(CREATE_LINK ${_zentavo_bin_to_programs}/${_name} ${_zentavo_links}/${_command} SYMBOLIC)
+  install(FILES ${_zentavo_links}/${_command} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
-# Manual pages of the programs that have one.
+# Manual pages, named after the commands.
 set(_zentavo_man_pages)
 foreach(program ${_zentavo_programs})
-  set(_page ${CMAKE_CURRENT_LIST_DIR}/man/${program}.1)
+  set(_command ${ZENTAVO_COMMAND_${program}})
+  set(_page ${CMAKE_CURRENT_LIST_DIR}/man/${_command}.1)
   if(EXISTS ${_page})
-    set(_packed ${CMAKE_BINARY_DIR}/packaging/man/${program}.1.gz)
+    set(_packed ${CMAKE_BINARY_DIR}/packaging/man/${_command}.1.gz)
     add_custom_command(
       OUTPUT ${_packed}
-      COMMAND ${CMAKE_COMMAND} -E copy ${_page} ${CMAKE_BINARY_DIR}/packaging/man/${program}.1
-      COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/man/${program}.1
+      COMMAND ${CMAKE_COMMAND} -E copy ${_page} ${CMAKE_BINARY_DIR}/packaging/man/${_command}.1
+      COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/man/${_command}.1
       DEPENDS ${_page}
       VERBATIM)
     list(APPEND _zentavo_man_pages ${_packed})
@@ -60,7 +68,7 @@ install(FILES ${_zentavo_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Menu entries and AppStream data.
 set(ZENTAVO_PROVIDED_BINARIES "")
 foreach(program ${_zentavo_programs})
-  string(APPEND ZENTAVO_PROVIDED_BINARIES "    <binary>${program}</binary>\n")
+  string(APPEND ZENTAVO_PROVIDED_BINARIES "    <binary>${ZENTAVO_COMMAND_${program}}</binary>\n")
 endforeach()
 string(STRIP "${ZENTAVO_PROVIDED_BINARIES}" ZENTAVO_PROVIDED_BINARIES)
 set(ZENTAVO_PROVIDED_BINARIES "    ${ZENTAVO_PROVIDED_BINARIES}")
@@ -137,17 +145,20 @@ afterwards can open the output folder, eject the disc or power the computer
 off. A small launcher, Kelmora, starts it.
 
 Encrypted discs need the system's libdvdcss, which this package does not
-contain.")
+contain; libdvd-pkg builds it.")
 # The libraries the programs link come from dpkg-shlibdeps; what they load at run time is named:
 # the QML modules the movies import, the Qt platform plugins, libvlc's codecs, muxers and DVD
-# access (vlc-plugin-base, which also holds the preview's picture output), and the fonts the
-# movies are laid out for.
+# access (vlc-plugin-base, which also holds the preview's picture output), libvlc's picture
+# converters (vlc-plugin-video-output: without them a preview on a machine with VA drivers fails
+# to convert every picture), and the fonts the movies are laid out for. Help and the output
+# folder open through xdg-open. libdvdcss is Debian's only through libdvd-pkg, which builds it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, \
-qt6-qpa-plugins, vlc-plugin-base, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libdvdcss2")
+qt6-qpa-plugins, vlc-plugin-base, vlc-plugin-video-output, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libdvd-pkg")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ

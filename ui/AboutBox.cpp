@@ -17,8 +17,9 @@ std::unique_ptr<QDialog> MakeAboutBox(QWidget* owner, const QString& caption,
     box->setWindowTitle(caption);
     auto* picture = new QLabel(box.get());
     picture->setPixmap(icon.pixmap(32, 32));
-    auto* text =
-        new QLabel(versionLine + QLatin1Char('\n') + QString::fromLatin1(kRightsNotice), box.get());
+    auto* text = new QLabel(versionLine + QLatin1Char('\n') + QString::fromLatin1(kRightsNotice) +
+                                QLatin1Char('\n') + QString::fromLatin1(kLicenceNotice),
+                            box.get());
     text->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, box.get());
     QObject::connect(buttons, &QDialogButtonBox::accepted, box.get(), &QDialog::accept);

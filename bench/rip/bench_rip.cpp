@@ -5,6 +5,7 @@
 // process of its own, so that each starts cold and its peak memory is its own.
 //
 // bench_rip <disc folder> [repetitions] [HandBrakeCLI]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,6 +254,14 @@ struct Run {
     double firstWait = 0, longestWait = 0, afterLast = 0;
 };
 
+// In a child between fork and exec: the descriptor writes to /dev/null from now on.
+void Silence(int fd) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0) return;
+    ::dup2(null, fd);
+    ::close(null);
+}
+
 // The bit rates of a file's first video and audio streams in kbit/s, by ffprobe; 0 where a rate
 // cannot be read. An MP4 stream states its own bit rate: its bytes over its duration.
 void ProbeBitRates(const std::string& file, Run& run) {
@@ -263,7 +272,7 @@ void ProbeBitRates(const std::string& file, Run& run) {
     if (pid == 0) {
         ::dup2(pipe[1], 1);
         ::close(pipe[0]);
-        std::freopen("/dev/null", "w", stderr);
+        Silence(2);
         ::execlp("ffprobe", "ffprobe", "-v", "error", "-show_entries", "stream=codec_type,bit_rate",
                  "-of", "csv=p=0", file.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
@@ -299,8 +308,8 @@ Run Child(const std::vector<std::string>& command) {
         for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         // The engine's and HandBrake's chatter is not part of the figures.
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        Silence(1);
+        Silence(2);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

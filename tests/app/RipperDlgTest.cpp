@@ -14,6 +14,7 @@
 #include "rip/RipPlanner.h"
 #include "rip/RipState.h"
 #include "tests/app/AppHarness.h"
+#include "ui/AboutBox.h"
 #include "ui/MovieHost.h"
 
 namespace zentavo::test {
@@ -36,6 +37,8 @@ TEST_F(WindowTest, InitialisesTheMovieAndFindsTheDiscAfterItIsShown) {
     EXPECT_EQ(Var("_root.movieClip"), "1");
     EXPECT_EQ(Var("_root.Entire"), "0");
     EXPECT_EQ(Var("_root.aboutText"), kAboutText);
+    EXPECT_NE(Var("_root.aboutText").find("GNU General Public License, version 3 or later"),
+              std::string::npos);
     EXPECT_EQ(Var("_root.preiview"), "false");
     EXPECT_TRUE(std::filesystem::is_directory(home.Path() / "Converted Videos"));
     EXPECT_EQ(w.geometry().size(), QSize(550, 440));
@@ -315,9 +318,14 @@ TEST_F(WindowTest, TheAboutBoxOfTheWindowMenu) {
     const auto about = MakeAboutBox(nullptr);
     EXPECT_EQ(about->windowTitle(), "About Zentavo");
     bool version = false;
-    for (const QLabel* label : about->findChildren<QLabel*>())
+    bool licence = false;
+    for (const QLabel* label : about->findChildren<QLabel*>()) {
         version = version || label->text().startsWith("Zentavo Version 1.0\n");
+        licence = licence || label->text().contains(kLicenceNotice);
+    }
     EXPECT_TRUE(version);
+    EXPECT_TRUE(licence);
+    EXPECT_TRUE(QString::fromLatin1(kLicenceNotice).contains("GPL version 3 or later"));
     const auto* buttons = about->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     EXPECT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);

@@ -146,6 +146,7 @@ TEST_F(LauncherTest, TheFrontWindowOpensOverItsMovieWithItsMenuAndAboutBox) {
     for (const QLabel* label : about->findChildren<QLabel*>()) texts += label->text();
     EXPECT_TRUE(texts.contains("Kelmora Version 1.0"));
     EXPECT_TRUE(texts.contains(kRightsNotice));
+    EXPECT_TRUE(texts.contains(kLicenceNotice));
     const auto* buttons = about->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok);

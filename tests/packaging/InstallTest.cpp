@@ -1,16 +1,20 @@
 // The installed product: `cmake --install` into a temporary prefix lays out the program folder,
-// the bin/ links, the menu entries, icons and AppStream data; the shipped desktop files pass the
-// desktop's validators; and Ripper starts and loads its main movie from wherever its folder lies.
+// the lower-case commands in bin/ that link into it with their manual pages, the menu entries,
+// icons and AppStream data; the shipped desktop files pass the desktop's validators; and Ripper
+// starts and loads its main movie from wherever its folder lies.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Process.h"
@@ -34,6 +38,23 @@ std::vector<std::string> Split(const std::string& list) {
 const std::vector<std::string> kPrograms = Split(ZENTAVO_PROGRAMS);
 const std::vector<std::string> kDesktopIds = Split(ZENTAVO_DESKTOP_IDS);
 const std::vector<int> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+
+// What each program is called on the command line, and each menu entry starts; the program
+// folder keeps the programs' own names.
+struct Command {
+    const char* program;
+    const char* command;
+};
+const std::vector<Command> kCommands = {
+    {"Ripper", "zentavo"}, {"Kelmora", "kelmora"}, {"zentavo-rip", "zentavo-rip"}};
+std::string CommandOf(const std::string& program) {
+    for (const Command& row : kCommands)
+        if (program == row.program) return row.command;
+    ADD_FAILURE() << program << " has no command";
+    return program;
+}
+const std::vector<std::pair<std::string, std::string>> kMenuCommands = {
+    {"org.zentavo.Zentavo", "zentavo"}, {"org.zentavo.Kelmora", "kelmora"}};
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path);
@@ -68,11 +89,22 @@ TEST_F(InstallTest, LaysOutTheProgramFolderLinksMenuEntriesAndIcons) {
         const fs::path installed = programs / program;
         EXPECT_TRUE(fs::is_regular_file(installed)) << program;
         EXPECT_NE(fs::status(installed).permissions() & fs::perms::others_exec, fs::perms::none);
-        const fs::path link = prefix.Path() / "bin" / program;
+        const fs::path link = prefix.Path() / "bin" / CommandOf(program);
         ASSERT_TRUE(fs::is_symlink(link)) << link;
         EXPECT_EQ(fs::read_symlink(link), fs::path("../lib/zentavo") / program);
         EXPECT_EQ(fs::canonical(link), fs::canonical(installed));
+        EXPECT_TRUE(fs::is_regular_file(share / "man/man1" / (CommandOf(program) + ".1.gz")));
     }
+    // Only the commands: Debian's /usr/bin/ripper and ripper(1) are another program's.
+    int commands = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(prefix.Path() / "bin")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(
+            std::count_if(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }), 0)
+            << name;
+        ++commands;
+    }
+    EXPECT_EQ(commands, static_cast<int>(kPrograms.size()));
     // Everything the programs read from their folder, every movie the build ships included.
     for (const char* file : {"codecs.ini", "ripperhelp.chm", "help/index.html",
                              "help/settings.html", "help/style.css"})
@@ -101,6 +133,8 @@ TEST_F(InstallTest, LaysOutTheProgramFolderLinksMenuEntriesAndIcons) {
         const fs::path entry = share / "applications" / (id + ".desktop");
         ASSERT_TRUE(fs::is_regular_file(entry)) << entry;
         EXPECT_TRUE(fs::is_symlink(prefix.Path() / "bin" / KeyOf(entry, "Exec"))) << entry;
+        for (const auto& [menuId, command] : kMenuCommands)
+            if (menuId == id) EXPECT_EQ(KeyOf(entry, "Exec"), command);
         EXPECT_EQ(KeyOf(entry, "Icon"), id);
         for (int size : kIconSizes) {
             const std::string folder = std::to_string(size) + "x" + std::to_string(size);
@@ -121,10 +155,41 @@ TEST_F(InstallTest, LaysOutTheProgramFolderLinksMenuEntriesAndIcons) {
                   std::string::npos)
             << id;
     }
-    EXPECT_TRUE(fs::is_regular_file(share / "metainfo" / (kDesktopIds.front() + ".metainfo.xml")));
+    // The AppStream data names the licence and the commands a software centre may offer.
+    const std::string metainfo = Read(share / "metainfo" / (kDesktopIds.front() + ".metainfo.xml"));
+    EXPECT_NE(metainfo.find("<project_license>GPL-3.0-or-later</project_license>"),
+              std::string::npos);
+    for (const std::string& program : kPrograms)
+        EXPECT_NE(metainfo.find("<binary>" + CommandOf(program) + "</binary>"), std::string::npos)
+            << program;
     EXPECT_TRUE(fs::is_regular_file(share / "doc/zentavo/copyright"));
     EXPECT_TRUE(fs::is_regular_file(share / "doc/zentavo/changelog.Debian.gz"));
-    EXPECT_TRUE(fs::is_regular_file(share / "man/man1/Ripper.1.gz"));
+}
+
+// Each manual page is the command's: `man zentavo` opens it under that name.
+TEST_F(InstallTest, ManualPagesAreNamedAfterTheCommands) {
+    if (std::string(ZENTAVO_GZIP).empty()) GTEST_SKIP() << "gzip is not installed";
+    for (const std::string& program : kPrograms) {
+        const std::string command = CommandOf(program);
+        SCOPED_TRACE(command);
+        const std::string page =
+            RunProcess({ZENTAVO_GZIP, "-dc", (share / "man/man1" / (command + ".1.gz")).string()})
+                .output;
+        std::string title = command;
+        for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(page.rfind(".TH " + title + " 1 ", 0), 0u) << page.substr(0, 80);
+        EXPECT_NE(page.find("\n.SH NAME\n" + command + " \\- "), std::string::npos);
+        EXPECT_NE(page.find("\n.SH SYNOPSIS\n.B " + command + "\n"), std::string::npos);
+    }
+}
+
+// The repository's licence is the GPL's own text, version 3, which the copyright file and the
+// About boxes name.
+TEST(LicenceTest, TheRepositoryCarriesTheGplVersion3) {
+    const std::string licence = Read(fs::path(ZENTAVO_SOURCE_DIR) / "LICENSE");
+    EXPECT_EQ(licence.find("GNU GENERAL PUBLIC LICENSE"), licence.find_first_not_of(' '));
+    EXPECT_NE(licence.find("Version 3, 29 June 2007"), std::string::npos);
+    EXPECT_NE(licence.find("END OF TERMS AND CONDITIONS"), std::string::npos);
 }
 
 TEST_F(InstallTest, ShippedMenuEntriesAndAppStreamDataPassTheirValidators) {
@@ -167,7 +232,7 @@ TEST_F(InstallTest, RipperStartsFromTheLinkACopiedFolderAndTheBuildFolder) {
         fs::path folder;  // where its movie must come from
     };
     for (const Start& start :
-         {Start{prefix.Path() / "bin/Ripper", programs}, Start{copy / "Ripper", copy},
+         {Start{prefix.Path() / "bin/zentavo", programs}, Start{copy / "Ripper", copy},
           Start{fs::path(ZENTAVO_BIN_DIR) / "Ripper", ZENTAVO_BIN_DIR}}) {
         SCOPED_TRACE(start.program.string());
         const TempFolder home("zentavo-home");
