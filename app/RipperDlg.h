@@ -29,8 +29,7 @@ struct RipState;
 
 inline constexpr const char* kAboutText =
     "Zentavo Version 1.0\nCopyright (C) 2026 the Zentavo developers.\n"
-    "Free software under the GNU General Public License, version 3 or later: you may share and "
-    "change it under its terms. It comes with no warranty.\n"
+    "Free software under the GNU General Public License, version 3 or later, with no warranty.\n"
     "Turns a DVD-Video disc into one video file.";
 inline constexpr const char* kExitQuestion =
     "A DVD Ripping Process running. Are you sure you want to terminate current process and "

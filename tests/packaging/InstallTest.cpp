@@ -133,8 +133,11 @@ TEST_F(InstallTest, LaysOutTheProgramFolderLinksMenuEntriesAndIcons) {
         const fs::path entry = share / "applications" / (id + ".desktop");
         ASSERT_TRUE(fs::is_regular_file(entry)) << entry;
         EXPECT_TRUE(fs::is_symlink(prefix.Path() / "bin" / KeyOf(entry, "Exec"))) << entry;
-        for (const auto& [menuId, command] : kMenuCommands)
-            if (menuId == id) EXPECT_EQ(KeyOf(entry, "Exec"), command);
+        for (const auto& [menuId, command] : kMenuCommands) {
+            if (menuId == id) {
+                EXPECT_EQ(KeyOf(entry, "Exec"), command);
+            }
+        }
         EXPECT_EQ(KeyOf(entry, "Icon"), id);
         for (int size : kIconSizes) {
             const std::string folder = std::to_string(size) + "x" + std::to_string(size);

@@ -100,12 +100,14 @@ TEST_F(PackageTest, InstallsLowerCaseCommandsThatLinkIntoTheProgramFolder) {
             Contains(contents, std::string("./usr/share/man/man1/") + row.command + ".1.gz\n"));
     }
     // Nothing else in /usr/bin: Debian's /usr/bin/ripper and ripper(1) are another program's.
-    for (auto line = std::sregex_iterator(contents.begin(), contents.end(),
-                                          std::regex("\\./usr/bin/([^ \n]+)"));
-         line != std::sregex_iterator(); ++line) {
+    const std::regex command("\\./usr/bin/([^ \n]+)");
+    int commands = 0;
+    for (auto line = std::sregex_iterator(contents.begin(), contents.end(), command);
+         line != std::sregex_iterator(); ++line, ++commands) {
         const std::string name = (*line)[1];
         EXPECT_EQ(name, std::regex_replace(name, std::regex("[A-Z]"), "")) << name;
     }
+    EXPECT_EQ(commands, static_cast<int>(built.size()));
     EXPECT_FALSE(Contains(contents, "/man1/Ripper.1.gz"));
     for (const char* entry :
          {"./usr/lib/zentavo/zentavo.swf\n", "./usr/lib/zentavo/ZentavoLook/qmldir\n",
