@@ -60,6 +60,10 @@ if(ZENTAVO_HARDENING AND NOT ZENTAVO_SANITIZE AND NOT ZENTAVO_FUZZ)
   list(JOIN ZENTAVO_HARDENING_COMPILE " " _zentavo_compile_text)
   list(JOIN ZENTAVO_HARDENING_FORTIFY " " _zentavo_fortify_text)
   list(JOIN ZENTAVO_HARDENING_LINK " " _zentavo_link_text)
-  message(STATUS "Hardening: ${_zentavo_fortify_text} ${_zentavo_compile_text}; "
-                 "linked with ${_zentavo_link_text}")
+  if(ZENTAVO_HARDENING_COMPILE OR ZENTAVO_HARDENING_FORTIFY OR ZENTAVO_HARDENING_LINK)
+    message(STATUS "Hardening: compiled with ${_zentavo_compile_text} (optimised: "
+                   "${_zentavo_fortify_text}); linked with ${_zentavo_link_text}")
+  else()
+    message(STATUS "Hardening: none (dpkg-buildflags gives no hardening flag)")
+  endif()
 endif()
