@@ -246,6 +246,15 @@ void Colour(QTreeWidget& widget) {
     widget.setPalette(palette);
 }
 
+// The frame round a view: light at rest, yellow while the view has the keyboard's focus, two
+// pixels wide so that it shows at every scale factor.
+void Frame(QTreeWidget& widget, bool focused) {
+    QPalette palette = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::WindowText, focused ? kGold : kLine);
+    widget.setPalette(palette);
+}
+
 // Paints an item as the native views do: its image at the cell's left edge, then the text, and
 // only the text highlighted when selected, so the image (a chapter's box) never hides.
 class ItemDelegate final : public QStyledItemDelegate {
@@ -305,9 +314,13 @@ void Prepare(QTreeWidget& widget) {
     // The column is as wide as its widest item; what does not fit scrolls, it is never cut.
     widget.header()->setStretchLastSection(false);
     Colour(widget);
+    widget.setFrameStyle(QFrame::Box | QFrame::Plain);
+    widget.setLineWidth(2);
+    Frame(widget, false);
 }
 
-// Tells its view when Qt deletes it (its parent went first), so no handle outlives it.
+// Tells its view when Qt deletes it (its parent went first), so no handle outlives it; and
+// shows the focus on its frame.
 template <class Base>
 class Watched : public Base {
   public:
@@ -316,6 +329,16 @@ class Watched : public Base {
         if (onGone) onGone();
     }
     std::function<void()> onGone;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        Frame(*this, true);
+        Base::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        Frame(*this, false);
+        Base::focusOutEvent(event);
+    }
 };
 
 // Selection as in a native tree: once an item is selected one stays selected (no Ctrl+click

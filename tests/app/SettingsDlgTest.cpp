@@ -85,7 +85,7 @@ TEST_F(SettingsDlgTest, AFirstRunShowsTheDefaultsAndTheListsInOrder) {
         for (const auto& [name, value] : pushed) EXPECT_EQ(SettingsVar(name), value) << name;
         CShockwaveFlash& movie = dialog.Movie();
         EXPECT_EQ(ShownBy(movie, "_root.SelectedVMethod"), (Shown{0, "MPEG TS"}));
-        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{0, "MPEG-1 video"}));
+        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{0, "MPEG-1"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedVBitrate"), (Shown{2, "1024 kb/s"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedVChannel"), (Shown{3, "1 \u00d7"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedCodec"), (Shown{0, "MPEG audio"}));
@@ -126,7 +126,7 @@ TEST_F(SettingsDlgTest, PickingAContainerResetsBothCodecsAndOkHandsTheChoicesOve
     CRipperDlg& w = Open();
     InSettingsWindow([&](CSettingsDlg& dialog) {
         CShockwaveFlash& movie = dialog.Movie();
-        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{2, "MPEG-2 video"}));
+        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{2, "MPEG-2"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedCodec"), (Shown{3, "MP3"}));
 
         // AVI: its lists arrive and both codecs go back to their first entries, though MP2V
@@ -137,7 +137,7 @@ TEST_F(SettingsDlgTest, PickingAContainerResetsBothCodecsAndOkHandsTheChoicesOve
         EXPECT_EQ(SettingsVar("_root.audio_codec"), "MP3|MPGA|a52|s16l");
         EXPECT_EQ(SettingsVar("_root.VSelectedCodec"), "0");
         EXPECT_EQ(SettingsVar("_root.SelectedCodec"), "0");
-        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{0, "MPEG-4 video"}));
+        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{0, "MPEG-4"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedCodec"), (Shown{0, "MP3"}));
 
         // The video codec with the mouse: the drop-down opens on a click, and a click on an

@@ -137,6 +137,12 @@ int main(int argc, char** argv) {
             Settle(300);
             ok = Save(settings, out + "/settings-list.png") && ok;
             shots::Press(Qt::Key_Escape);
+            // The audio codecs by name, each with its code.
+            ok = shots::TabTo(settings.Movie().Widget(), "_root.SelectedCodec") && ok;
+            shots::Press(Qt::Key_Space);
+            Settle(300);
+            ok = Save(settings, out + "/settings-codecs.png") && ok;
+            shots::Press(Qt::Key_Escape);
             ok = shots::TabTo(settings.Movie().Widget(), "_root.ejectDVD") && ok;
             ok = Save(settings, out + "/settings-focus-switch.png") && ok;
             settings.OnFSCommand("ID_FS_Cancel", "");
