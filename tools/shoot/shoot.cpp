@@ -162,6 +162,13 @@ int main(int argc, char** argv) {
         ok = shots::TabTo(window.Movie().Widget(), "chapterList") && ok;
         shots::Press(Qt::Key_Down);
         ok = Save(window, out + "/main-focus-list.png") && ok;
+        // About from the keyboard: Enter on it, and the panel's Close takes the focus.
+        ok = shots::TabTo(window.Movie().Widget(), "ID_FS_About") && ok;
+        shots::Press(Qt::Key_Return);
+        Settle(400);
+        ok = Save(window, out + "/main-about-keys.png") && ok;
+        shots::Press(Qt::Key_Escape);
+        Settle(300);
         // Back to where a mouse user finds it: nothing marked.
         window.Movie().Widget()->setFocus();
         window.Movie().Widget()->rootObject()->forceActiveFocus();
