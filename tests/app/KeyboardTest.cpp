@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "catalogue/Catalogue.h"
+#include "rip/RipState.h"
 #include "settings/SettingsChoices.h"
 #include "tests/app/AppHarness.h"
 #include "tests/support/KeyboardWalk.h"
@@ -116,6 +117,25 @@ TEST_F(KeyboardTest, EnterAndSpacePressTheFocusedControlOfTheMainWindow) {
     ASSERT_TRUE(TabTo(movie, "ID_FS_Quit"));
     PressKey(Qt::Key_Space);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(KeyboardTest, AConvertedRipAddsShowInFolderAtTheEndOfTheWalk) {
+    CRipperDlg& w = OpenWithDisc();
+    EngineWritesFiles();
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}});
+    ASSERT_TRUE(TabTo(MainMovie(), "ID_FS_Start"));
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.Rip().ripActive; }));
+    QObject* link = FindItem(w.Movie(), "ID_FS_OpenFolder");
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return link->property("visible").toBool(); }));
+
+    ASSERT_TRUE(TabTo(MainMovie(), "ID_FS_Browse"));
+    EXPECT_EQ(TabWalk(MainMovie(), 2), (QStringList{"ID_FS_OpenFolder", "ID_FS_Help"}));
+    ASSERT_TRUE(TabTo(MainMovie(), "ID_FS_OpenFolder"));
+    EXPECT_EQ(SpokenAtFocus(MainMovie()).role, QAccessible::Link);
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(shell.executed, std::vector<std::string>{"open C:\\Converted Videos"});
 }
 
 TEST_F(KeyboardTest, SpaceTicksTheFocusedChapter) {
