@@ -4,13 +4,17 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <fstream>
 #include <iterator>
 
 #include "platform/qt/QtSettingsStore.h"
+#include "settings/ChoiceTables.h"
+#include "settings/CodecDefinitions.h"
 #include "settings/SettingsChoices.h"
 #include "tests/app/AppHarness.h"
 
@@ -118,6 +122,36 @@ TEST_F(SettingsDlgTest, AFirstRunShowsTheDefaultsAndTheListsInOrder) {
     });
     EXPECT_EQ(Var("_root.disableArea"), "1");
     EXPECT_TRUE(settings.Writes().empty());
+}
+
+// Every codec the shipped codecs.ini offers shows by a name people know, never only as its code
+// (MP3 and the like are known by their code).
+TEST_F(SettingsDlgTest, EveryShippedCodecHasAName) {
+    std::ifstream in(module.Path() / "codecs.ini");
+    const std::string ini{std::istreambuf_iterator<char>(in), {}};
+    const CCodecDefinitions codecs = CCodecDefinitions::Parse(ini);
+    Open();
+    InSettingsWindow([&](CSettingsDlg& dialog) {
+        const QVariantMap names =
+            dialog.Movie().Widget()->rootObject()->property("codecNames").toMap();
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < ContainerTable.size(); ++i) {
+            const ContainerCodecs lists = codecs.ReadContainer(static_cast<std::int32_t>(i));
+            for (const auto* list : {&lists.videoCodecs, &lists.audioCodecs})
+                for (const std::string& code : *list) {
+                    ++seen;
+                    EXPECT_FALSE(names.value(QString::fromStdString(code)).toString().isEmpty())
+                        << code;
+                }
+        }
+        EXPECT_GT(seen, 0u);
+        // The shown text is the name; the code stays what the lists and the index hold.
+        Pick(dialog.Movie(), "_root.SelectedCodec", 2);
+        EXPECT_EQ(ShownBy(dialog.Movie(), "_root.SelectedCodec"), (Shown{2, "AC-3"}));
+        EXPECT_EQ(SettingsVar("_root.SelectedCodec"), "2");
+        EXPECT_EQ(SettingsVar("_root.audio_codec"), "MPGA|MP4A|a52|MP3");
+        ASSERT_TRUE(ClickItem(dialog.Movie(), "ID_FS_Cancel"));
+    });
 }
 
 TEST_F(SettingsDlgTest, PickingAContainerResetsBothCodecsAndOkHandsTheChoicesOver) {
