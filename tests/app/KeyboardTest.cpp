@@ -125,7 +125,10 @@ TEST_F(KeyboardTest, AConvertedRipAddsShowInFolderAtTheEndOfTheWalk) {
     engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}});
     ASSERT_TRUE(TabTo(MainMovie(), "ID_FS_Start"));
     PressKey(Qt::Key_Return);
+    // Start turns unusable as the rip starts: the focus moves on to Stop, and back as it ends.
+    EXPECT_EQ(FocusedPlace(MainMovie()), "ID_FS_Stop");
     ASSERT_TRUE(ProcessEventsUntil([&] { return !w.Rip().ripActive; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return FocusedPlace(MainMovie()) == "ID_FS_Start"; }));
     QObject* link = FindItem(w.Movie(), "ID_FS_OpenFolder");
     ASSERT_NE(link, nullptr);
     ASSERT_TRUE(ProcessEventsUntil([&] { return link->property("visible").toBool(); }));
