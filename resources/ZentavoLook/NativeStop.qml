@@ -8,4 +8,6 @@ Item {
 
     objectName: nativeWidget + "Stop"
     activeFocusOnTab: true
+    // A screen reader meets the widget itself, never this place.
+    Accessible.ignored: true
 }
