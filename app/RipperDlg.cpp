@@ -114,6 +114,14 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     p.tree->Widget()->setGeometry(DialogUnits(96, 86, 162, 132));
     p.list = std::make_unique<QtListView>(this);
     p.list->Widget()->setGeometry(DialogUnits(266, 86, 98, 132));
+    // Named as the movie names their places, where Tab hands the focus to them; and for a
+    // screen reader, by the labels above them.
+    p.tree->Widget()->setObjectName(QStringLiteral("titleTree"));
+    p.tree->Widget()->setAccessibleName(QStringLiteral("Titles"));
+    p.list->Widget()->setObjectName(QStringLiteral("chapterList"));
+    p.list->Widget()->setAccessibleName(QStringLiteral("Chapters"));
+    p.list->Widget()->setAccessibleDescription(
+        QStringLiteral("Space ticks or clears the chapter's box"));
     for (QLabel* label : {p.titlesLabel, p.chaptersLabel}) {
         label->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(label, &QWidget::customContextMenuRequested, this,

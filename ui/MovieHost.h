@@ -90,8 +90,12 @@ class CShockwaveFlash final : public IMovieVariables {
 void UseSoftwareQuick();
 
 // The input filter of a hosting window: a right button on the movie is swallowed (no menu), Esc
-// and Enter are swallowed anywhere in the window (they never close it), and the menu key on the
-// movie is swallowed where swallowMenuKey is set (the main window and the launcher).
+// and Enter never close the window (the movie's controls get them, what they leave stops at the
+// window, and anywhere else in the window they are swallowed), and the menu key on the movie is
+// swallowed where swallowMenuKey is set (the main window and the launcher). Tab and Shift+Tab
+// walk the movie's items that take Tab, in the movie's order; an item of the movie's NativeStop
+// kind hands the focus to the window's widget of that objectName, and Tab from it goes on in
+// the movie.
 void InstallInputFilter(QWidget* window, QWidget* movie, bool swallowMenuKey);
 
 }  // namespace zentavo

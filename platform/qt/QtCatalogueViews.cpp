@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,10 +43,6 @@ const QColor kSilver(226, 226, 236);
 const QColor kSteel(150, 150, 170);
 const QColor kSky(110, 190, 255);
 const QColor kRed(225, 60, 45);
-// A selected item: the text on a dark plum band, so the yellow stays yellow and the purple
-// ground around it still reads as the same view.
-const QColor kHighlight(62, 18, 70);
-const QColor kHighlightText(255, 255, 255);
 // The tree's dotted lines and expand boxes.
 const QColor kLine(235, 190, 228);
 
@@ -243,9 +240,18 @@ void Colour(QTreeWidget& widget) {
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, Rgb(kViewBackground));
         palette.setColor(group, QPalette::Text, Rgb(kViewText));
-        palette.setColor(group, QPalette::Highlight, kHighlight);
-        palette.setColor(group, QPalette::HighlightedText, kHighlightText);
+        palette.setColor(group, QPalette::Highlight, Rgb(kHighlight));
+        palette.setColor(group, QPalette::HighlightedText, Rgb(kHighlightText));
     }
+    widget.setPalette(palette);
+}
+
+// The frame round a view: light at rest, yellow while the view has the keyboard's focus, two
+// pixels wide so that it shows at every scale factor.
+void Frame(QTreeWidget& widget, bool focused) {
+    QPalette palette = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::WindowText, focused ? kGold : kLine);
     widget.setPalette(palette);
 }
 
@@ -308,9 +314,13 @@ void Prepare(QTreeWidget& widget) {
     // The column is as wide as its widest item; what does not fit scrolls, it is never cut.
     widget.header()->setStretchLastSection(false);
     Colour(widget);
+    widget.setFrameStyle(QFrame::Box | QFrame::Plain);
+    widget.setLineWidth(2);
+    Frame(widget, false);
 }
 
-// Tells its view when Qt deletes it (its parent went first), so no handle outlives it.
+// Tells its view when Qt deletes it (its parent went first), so no handle outlives it; and
+// shows the focus on its frame.
 template <class Base>
 class Watched : public Base {
   public:
@@ -319,6 +329,16 @@ class Watched : public Base {
         if (onGone) onGone();
     }
     std::function<void()> onGone;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        Frame(*this, true);
+        Base::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        Frame(*this, false);
+        Base::focusOutEvent(event);
+    }
 };
 
 // Selection as in a native tree: once an item is selected one stays selected (no Ctrl+click
@@ -380,13 +400,25 @@ class TitleTree final : public Watched<QTreeWidget> {
 };
 
 // A left press reaches the handler after the list has selected the row, as a native list's
-// click notice follows its selection. The second press of a double click is no click.
+// click notice follows its selection. The second press of a double click is no click. Space
+// on the current row is a press on its box, as in a native list with check boxes.
 class ChapterList final : public Watched<QTreeWidget> {
   public:
     using Watched::Watched;
     std::function<void(QPoint)> onPress;
+    std::function<void(int)> onTick;
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            const QModelIndex current = currentIndex();
+            if (!event->isAutoRepeat() && current.isValid() && onTick) onTick(current.row());
+            return;
+        }
+        Watched::keyPressEvent(event);
+    }
+
     bool viewportEvent(QEvent* event) override {
         const bool handled = Watched::viewportEvent(event);
         if (event->type() == QEvent::MouseButtonPress) {
@@ -682,12 +714,17 @@ QtListView::QtListView(QWidget* parent) : impl_(std::make_unique<Impl>()) {
         impl->rows.clear();
     };
     widget->onPress = [impl](QPoint at) { impl->Press(at); };
+    // The box lies at the row's x 0.
+    widget->onTick = [impl](int row) {
+        if (impl->onClick) impl->onClick(row, 0);
+    };
 }
 
 QtListView::~QtListView() {
     if (ChapterList* widget = impl_->widget) {
         widget->onGone = nullptr;
         widget->onPress = nullptr;
+        widget->onTick = nullptr;
         delete widget;
     }
 }

@@ -15,10 +15,15 @@ class QWidget;
 
 namespace zentavo {
 
-// Colours of the tree, the list and their labels.
-inline constexpr unsigned kViewBackground = 0x974A8D;  // RGB(151, 74, 141)
+// Colours of the tree, the list and their labels: the movies' band (Palette.band), dark enough
+// for yellow text at 4.5:1.
+inline constexpr unsigned kViewBackground = 0x823A79;  // RGB(130, 58, 121)
 inline constexpr unsigned kViewText = 0xFFCC00;        // RGB(255, 204, 0)
 inline constexpr unsigned kLabelText = 0xFFFFFF;
+// A selected item: the text on a dark plum band, so the yellow stays yellow and the purple
+// ground around it still reads as the same view.
+inline constexpr unsigned kHighlight = 0x3E1246;  // RGB(62, 18, 70)
+inline constexpr unsigned kHighlightText = 0xFFFFFF;
 
 // The tree: ten 16 x 16 images (4: closed folder of a title set, 5: open folder of a chain,
 // 7: camera of an angle; the others ours to draw), lines and buttons, selection always shown.

@@ -1,20 +1,18 @@
 // A flat button of a title strip or a form: a text or a glyph, seen only when hovered unless
-// framed or checked. Its objectName is its command, which a click raises before it signals
-// activated; danger turns it red under the mouse (the buttons that close a window).
+// framed or checked. Its objectName is its command, which a click, Enter or Space raises before
+// it signals activated; danger turns it red under the mouse (the buttons that close a window).
+// A glyph's button names itself for a screen reader through accessibleName.
 import QtQuick
 import "." as Look
 
-Item {
+Look.Control {
     id: flat
-    property string command
-    property string label
     property string glyph
     property bool danger: false
     property bool framed: false
     property bool checked: false
-    signal activated
 
-    objectName: command
+    focusRadius: 4
     height: 22
     width: glyph !== "" ? 28 : caption.implicitWidth + 22
     readonly property bool hovered: area.containsMouse
@@ -55,9 +53,6 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
-            if (flat.command !== "") Look.Host.send(flat.command);
-            flat.activated();
-        }
+        onClicked: flat.activate()
     }
 }

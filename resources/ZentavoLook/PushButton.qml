@@ -1,16 +1,13 @@
 // A push button with a text on a raised face: OK, Cancel. Its objectName is its command,
-// which a click raises.
+// which a click, Enter or Space raises.
 import QtQuick
 import "." as Look
 
-Item {
+Look.Control {
     id: button
-    property string command
-    property string label
     property bool accent: false
-    signal activated
 
-    objectName: command
+    focusRadius: 5
     width: 80
     height: 28
     readonly property bool hovered: area.containsMouse
@@ -36,9 +33,6 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
-            if (button.command !== "") Look.Host.send(button.command);
-            button.activated();
-        }
+        onClicked: button.activate()
     }
 }

@@ -1,12 +1,10 @@
 // A command tile: a glyph over its label, and under it an optional line of detail. Its
-// objectName is its command, which a click raises before it signals activated.
+// objectName is its command, which a click, Enter or Space raises before it signals activated.
 import QtQuick
 import "." as Look
 
-Item {
+Look.Control {
     id: tile
-    property string command
-    property string label
     property string detail
     property string glyph
     property bool accent: false
@@ -20,9 +18,9 @@ Item {
     property int labelTop: 45
     property int detailTop: labelTop + labelSize + 6
     property alias radius: face.radius
-    signal activated
 
-    objectName: command
+    focusRadius: face.radius
+    Accessible.description: detail
     width: 84
     height: 72
     readonly property bool hovered: area.containsMouse
@@ -72,9 +70,6 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: tile.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: {
-            if (tile.command !== "") Look.Host.send(tile.command);
-            tile.activated();
-        }
+        onClicked: tile.activate()
     }
 }

@@ -4,13 +4,17 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <fstream>
 #include <iterator>
 
 #include "platform/qt/QtSettingsStore.h"
+#include "settings/ChoiceTables.h"
+#include "settings/CodecDefinitions.h"
 #include "settings/SettingsChoices.h"
 #include "tests/app/AppHarness.h"
 
@@ -85,18 +89,20 @@ TEST_F(SettingsDlgTest, AFirstRunShowsTheDefaultsAndTheListsInOrder) {
         for (const auto& [name, value] : pushed) EXPECT_EQ(SettingsVar(name), value) << name;
         CShockwaveFlash& movie = dialog.Movie();
         EXPECT_EQ(ShownBy(movie, "_root.SelectedVMethod"), (Shown{0, "MPEG TS"}));
-        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{0, "MP1V"}));
+        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{0, "MPEG-1"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedVBitrate"), (Shown{2, "1024 kb/s"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedVChannel"), (Shown{3, "1 \u00d7"}));
-        EXPECT_EQ(ShownBy(movie, "_root.SelectedCodec"), (Shown{0, "MPGA"}));
+        EXPECT_EQ(ShownBy(movie, "_root.SelectedCodec"), (Shown{0, "MPEG audio"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedBitrate"), (Shown{3, "128 kb/s"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedRate"), (Shown{0, "48000 Hz"}));
         EXPECT_TRUE(FindItem(movie, "_root.lockDVD")->property("on").toBool());
         EXPECT_FALSE(FindItem(movie, "_root.ejectDVD")->property("on").toBool());
 
-        // Neither key closes the window, wherever it is aimed.
+        // No key closes the window as a dialog's keys would; Enter on the movie with no
+        // button in focus presses nothing (Esc there is the movie's Cancel).
         for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
             for (QWidget* target : std::initializer_list<QWidget*>{&dialog, movie.Widget()}) {
+                if (key == Qt::Key_Escape && target == movie.Widget()) continue;
                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
                 QApplication::sendEvent(target, &press);
             }
@@ -118,13 +124,43 @@ TEST_F(SettingsDlgTest, AFirstRunShowsTheDefaultsAndTheListsInOrder) {
     EXPECT_TRUE(settings.Writes().empty());
 }
 
+// Every codec the shipped codecs.ini offers shows by a name people know, never only as its code
+// (MP3 and the like are known by their code).
+TEST_F(SettingsDlgTest, EveryShippedCodecHasAName) {
+    std::ifstream in(module.Path() / "codecs.ini");
+    const std::string ini{std::istreambuf_iterator<char>(in), {}};
+    const CCodecDefinitions codecs = CCodecDefinitions::Parse(ini);
+    Open();
+    InSettingsWindow([&](CSettingsDlg& dialog) {
+        const QVariantMap names =
+            dialog.Movie().Widget()->rootObject()->property("codecNames").toMap();
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < ContainerTable.size(); ++i) {
+            const ContainerCodecs lists = codecs.ReadContainer(static_cast<std::int32_t>(i));
+            for (const auto* list : {&lists.videoCodecs, &lists.audioCodecs})
+                for (const std::string& code : *list) {
+                    ++seen;
+                    EXPECT_FALSE(names.value(QString::fromStdString(code)).toString().isEmpty())
+                        << code;
+                }
+        }
+        EXPECT_GT(seen, 0u);
+        // The shown text is the name; the code stays what the lists and the index hold.
+        Pick(dialog.Movie(), "_root.SelectedCodec", 2);
+        EXPECT_EQ(ShownBy(dialog.Movie(), "_root.SelectedCodec"), (Shown{2, "AC-3"}));
+        EXPECT_EQ(SettingsVar("_root.SelectedCodec"), "2");
+        EXPECT_EQ(SettingsVar("_root.audio_codec"), "MPGA|MP4A|a52|MP3");
+        ASSERT_TRUE(ClickItem(dialog.Movie(), "ID_FS_Cancel"));
+    });
+}
+
 TEST_F(SettingsDlgTest, PickingAContainerResetsBothCodecsAndOkHandsTheChoicesOver) {
     settings.WriteText("video_codec", "2");
     settings.WriteText("audio_codec", "3");
     CRipperDlg& w = Open();
     InSettingsWindow([&](CSettingsDlg& dialog) {
         CShockwaveFlash& movie = dialog.Movie();
-        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{2, "MP2V"}));
+        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{2, "MPEG-2"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedCodec"), (Shown{3, "MP3"}));
 
         // AVI: its lists arrive and both codecs go back to their first entries, though MP2V
@@ -135,7 +171,7 @@ TEST_F(SettingsDlgTest, PickingAContainerResetsBothCodecsAndOkHandsTheChoicesOve
         EXPECT_EQ(SettingsVar("_root.audio_codec"), "MP3|MPGA|a52|s16l");
         EXPECT_EQ(SettingsVar("_root.VSelectedCodec"), "0");
         EXPECT_EQ(SettingsVar("_root.SelectedCodec"), "0");
-        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{0, "MP4V"}));
+        EXPECT_EQ(ShownBy(movie, "_root.VSelectedCodec"), (Shown{0, "MPEG-4"}));
         EXPECT_EQ(ShownBy(movie, "_root.SelectedCodec"), (Shown{0, "MP3"}));
 
         // The video codec with the mouse: the drop-down opens on a click, and a click on an
@@ -170,7 +206,7 @@ TEST_F(SettingsDlgTest, PickingAContainerResetsBothCodecsAndOkHandsTheChoicesOve
     // The next opening shows what is stored.
     InSettingsWindow([&](CSettingsDlg& dialog) {
         EXPECT_EQ(ShownBy(dialog.Movie(), "_root.SelectedVMethod"), (Shown{6, "AVI"}));
-        EXPECT_EQ(ShownBy(dialog.Movie(), "_root.VSelectedCodec"), (Shown{2, "DIV3"}));
+        EXPECT_EQ(ShownBy(dialog.Movie(), "_root.VSelectedCodec"), (Shown{2, "DivX 3"}));
         dialog.OnFSCommand("id_fs_cancel", "");
     });
 }

@@ -19,6 +19,7 @@
 #include "launcher/LauncherDlg.h"
 #include "tests/launcher/LauncherHarness.h"
 #include "tests/support/FakeMessageBox.h"
+#include "tests/support/KeyboardWalk.h"
 #include "ui/AboutBox.h"
 #include "ui/MovieHost.h"
 
@@ -224,6 +225,38 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"RipperIsNoProgram", "ID_FS_rip", {"Burner"}, "Ripper"},
         LaunchCase{"FolderTooLongForAPath", "ID_FS_rip", {}, nullptr, true}),
     [](const ::testing::TestParamInfo<LaunchCase>& row) { return row.param.name; });
+
+TEST_F(LauncherTest, TheKeyboardWalksAndPressesTheControls) {
+    module.InstallChild("Ripper");
+    CLauncherDlg& w = Open();
+    ASSERT_TRUE(WaitForMovie());
+    ASSERT_TRUE(TakeKeyboard(&w));
+    QQuickWidget* movie = w.Movie().Widget();
+    movie->setFocus();
+    const QStringList order = {"ID_FS_Quit", "ID_FS_rip", "ID_FS_burn"};
+    EXPECT_EQ(TabWalk(movie, 4), order + QStringList{"ID_FS_Quit"});
+    EXPECT_EQ(TabWalk(movie, 3, true), (QStringList{"ID_FS_burn", "ID_FS_rip", "ID_FS_Quit"}));
+
+    // Each is named for a screen reader, as a button.
+    for (const QString& place : order) {
+        SCOPED_TRACE(place.toStdString());
+        ASSERT_TRUE(TabTo(movie, place));
+        const Spoken spoken = SpokenAtFocus(movie);
+        EXPECT_EQ(spoken.role, QAccessible::Button);
+        EXPECT_FALSE(spoken.name.isEmpty());
+    }
+    ASSERT_TRUE(TabTo(movie, "ID_FS_rip"));
+    EXPECT_EQ(SpokenAtFocus(movie).name, "Rip");
+
+    // Enter presses the focused tile, and Esc closes nothing.
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(commands, std::vector<QString>{"ID_FS_rip"});
+    ASSERT_TRUE(WaitForChanges({"1"}));
+    PressKey(Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    module.ReleaseHeld();
+    ASSERT_TRUE(WaitForChanges({"1", "0"}));
+}
 
 TEST_F(LauncherTest, TheTilesAreDisabledWhileTheStartedProgramRuns) {
     module.InstallChild("Ripper");

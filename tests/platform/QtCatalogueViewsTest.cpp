@@ -72,7 +72,7 @@ QImage IconImage(const QTreeWidgetItem* item) {
 // An image as the views paint it on their ground.
 QImage OnGround(const QImage& image) {
     QImage out(16, 16, QImage::Format_RGB32);
-    out.fill(QColor(151, 74, 141));
+    out.fill(QColor::fromRgb(kViewBackground));
     QPainter(&out).drawImage(0, 0, image);
     return out;
 }
@@ -351,7 +351,8 @@ TEST_F(QtCatalogueViewsTest, TheViewsAtTheirRealSize) {
     // The ground and the selected angle's highlight, though neither view has focus.
     List()->setFocus();
     const QImage ground = Tree()->viewport()->grab().toImage();
-    EXPECT_EQ(ground.pixelColor(ground.width() - 2, ground.height() - 2), QColor(151, 74, 141));
+    EXPECT_EQ(ground.pixelColor(ground.width() - 2, ground.height() - 2),
+              QColor::fromRgb(kViewBackground));
     const QRect selected = Tree()->visualItemRect(Node(1, 0, 0));
     EXPECT_EQ(ground.pixelColor(selected.x() + 19, selected.y() + 1), QColor(62, 18, 70));
     Tree()->setFocus();
@@ -504,7 +505,7 @@ TEST(QtViewImages, EveryImageIsDrawnAndDistinct) {
     EXPECT_EQ(Argb(ListStateImage(-1)), blank);
     if (const char* dir = std::getenv("ZENTAVO_SHOT_DIR")) {
         QImage strip(18 * static_cast<int>(images.size()) + 2, 20, QImage::Format_RGB32);
-        strip.fill(QColor(151, 74, 141));
+        strip.fill(QColor::fromRgb(kViewBackground));
         QPainter painter(&strip);
         for (std::size_t i = 0; i < images.size(); ++i)
             painter.drawImage(2 + 18 * static_cast<int>(i), 2, images[i]);

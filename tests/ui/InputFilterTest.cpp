@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "tests/support/KeyboardWalk.h"
 #include "tests/ui/UiTestApp.h"
 #include "ui/MovieHost.h"
 
@@ -23,8 +24,12 @@ namespace zentavo {
 namespace {
 
 using test::EnsureApplication;
+using test::FocusedPlace;
 using test::MoviePath;
+using test::PressKey;
 using test::ProcessEventsUntil;
+using test::TabWalk;
+using test::TakeKeyboard;
 using test::WaitForLoad;
 
 // Records the input a widget is offered once the application's filters have let it pass.
@@ -146,10 +151,16 @@ TEST_F(InputFilterTest, KeysOnTheMovieByMenuKeyMode) {
         for (Qt::Key key :
              {Qt::Key_A, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Menu, Qt::Key_F1})
             QTest::keyClick(host.Movie(), key);
-        const QString letters = QString::number(Qt::Key_A) + ";";
+        // Esc and Enter are the movie's own: its controls close panels and press buttons.
+        QString keys;
+        for (Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            keys += QString::number(key) + ";";
         const QString help = QString::number(Qt::Key_F1) + ";";
         EXPECT_EQ(host.Recorded("keys"),
-                  swallowMenuKey ? letters + help : letters + menuKey + ";" + help);
+                  swallowMenuKey ? keys + help : keys + menuKey + ";" + help);
+        // Nor do they go on to the window, where they would close a dialog.
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            EXPECT_FALSE(host.windowProbe->seen.contains(QStringLiteral("key %1").arg(key)));
 
         SendContextMenu(host.Movie(), QContextMenuEvent::Keyboard);
         EXPECT_EQ(host.movieProbe->seen.contains(
@@ -185,6 +196,61 @@ TEST_F(InputFilterTest, EscAndEnterNeverCloseAFilteredDialog) {
                                 key);
                 EXPECT_EQ(dialog.isVisible(), filtered);
             }
+}
+
+// A dialog covered by the ring movie, with the widget "side" that the movie names as one of
+// its places, and a widget the movie does not name.
+struct RingDialog {
+    RingDialog() {
+        dialog.resize(240, 120);
+        flash.Widget()->setGeometry(0, 0, 160, 120);
+        side->setObjectName(QStringLiteral("side"));
+        side->setGeometry(160, 0, 40, 120);
+        other->setObjectName(QStringLiteral("other"));
+        other->setGeometry(200, 0, 40, 120);
+        flash.SetMovie(MoviePath("keyring.qml").toStdString());
+        InstallInputFilter(&dialog, flash.Widget(), false);
+        dialog.show();
+        WaitForLoad(flash);
+        TakeKeyboard(&dialog);
+        flash.Widget()->setFocus();
+    }
+    QQuickWidget* Movie() const { return flash.Widget(); }
+
+    QDialog dialog;
+    CShockwaveFlash flash{&dialog};
+    QLineEdit* side = new QLineEdit(&dialog);
+    QLineEdit* other = new QLineEdit(&dialog);
+};
+
+TEST_F(InputFilterTest, TabWalksTheMovieAndTheWidgetsItNamesInOneRing) {
+    RingDialog host;
+    ASSERT_TRUE(host.flash.IsLoaded()) << host.flash.Errors().toStdString();
+    // The hidden item is passed over; the widget takes its turn at its place; round again.
+    EXPECT_EQ(TabWalk(host.Movie(), 9),
+              QStringList({"a", "b", "side", "c", "a", "b", "side", "c", "a"}));
+    EXPECT_EQ(TabWalk(host.Movie(), 5, true), QStringList({"c", "side", "b", "a", "c"}));
+    // Backtab is Shift+Tab's key as some keyboards send it.
+    PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedPlace(host.Movie()), "side");
+    // A widget the movie does not name keeps Qt's own Tab.
+    host.other->setFocus();
+    PressKey(Qt::Key_Tab);
+    EXPECT_NE(FocusedPlace(host.Movie()), "c");
+}
+
+TEST_F(InputFilterTest, EnterAndEscReachTheMovieAndWhatItLeavesStopsAtTheWindow) {
+    RingDialog host;
+    ASSERT_TRUE(host.flash.IsLoaded()) << host.flash.Errors().toStdString();
+    ASSERT_EQ(TabWalk(host.Movie(), 1), QStringList{"a"});
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(host.Movie()->rootObject()->property("pressed").toString(), "a;");
+    // Nothing in the movie takes these: the dialog would close on them, and does not.
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Enter}) PressKey(key);
+    ASSERT_EQ(TabWalk(host.Movie(), 1), QStringList{"b"});
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) PressKey(key);
+    EXPECT_TRUE(host.dialog.isVisible());
+    EXPECT_EQ(host.Movie()->rootObject()->property("pressed").toString(), "a;");
 }
 
 TEST_F(InputFilterTest, TheFilterKeepsToItsWindow) {

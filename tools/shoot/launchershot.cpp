@@ -1,6 +1,6 @@
 // launchershot OUTDIR: renders Kelmora's front window offscreen, as a user sees it, into PNG
-// files: idle, while a started program runs, and its About box. The movie is read from beside
-// this program; nothing is started.
+// files: idle, with the focus on a tile, while a started program runs, and its About box. The movie
+// is read from beside this program; nothing is started.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -51,6 +51,12 @@ int main(int argc, char** argv) {
         window.show();
         Settle(500);
         ok = Save(window, out + "/launcher.png") && ok;
+        // From the keyboard: the focus on Rip.
+        shots::TakeKeyboard(window);
+        window.Movie().Widget()->setFocus();
+        ok = shots::TabTo(window.Movie().Widget(), "ID_FS_rip") && ok;
+        ok = Save(window, out + "/launcher-focus.png") && ok;
+        window.Movie().Widget()->rootObject()->forceActiveFocus();
         // What the worker sets once a program has started.
         window.SetDisableMainBtn("1");
         Settle(300);

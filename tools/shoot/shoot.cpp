@@ -1,6 +1,7 @@
 // shoot OUTDIR [SAMPLE_DISC_FOLDER]: renders Ripper's windows offscreen, as a user sees them,
 // into PNG files: the main window without a disc, with the sample disc loaded and during a rip
-// (a stand-in engine reports 45 %), the settings window, the preview window and the About box.
+// (a stand-in engine reports 45 %), the settings window, the preview window and the About box;
+// and from the keyboard, with the focus marked, the main window and the settings window.
 // The movies and codecs.ini are read from beside this program.
 #include <QApplication>
 #include <QDialog>
@@ -127,6 +128,23 @@ int main(int argc, char** argv) {
         QTimer::singleShot(1, &settings, [&] {
             Settle(500);
             ok = Save(settings, out + "/settings.png") && ok;
+            // From the keyboard: the focus on the video bit rate, its list open.
+            shots::TakeKeyboard(settings);
+            settings.Movie().Widget()->setFocus();
+            ok = shots::TabTo(settings.Movie().Widget(), "_root.SelectedVBitrate") && ok;
+            ok = Save(settings, out + "/settings-focus.png") && ok;
+            shots::Press(Qt::Key_Space);
+            Settle(300);
+            ok = Save(settings, out + "/settings-list.png") && ok;
+            shots::Press(Qt::Key_Escape);
+            // The audio codecs by name, each with its code.
+            ok = shots::TabTo(settings.Movie().Widget(), "_root.SelectedCodec") && ok;
+            shots::Press(Qt::Key_Space);
+            Settle(300);
+            ok = Save(settings, out + "/settings-codecs.png") && ok;
+            shots::Press(Qt::Key_Escape);
+            ok = shots::TabTo(settings.Movie().Widget(), "_root.ejectDVD") && ok;
+            ok = Save(settings, out + "/settings-focus-switch.png") && ok;
             settings.OnFSCommand("ID_FS_Cancel", "");
         });
         window.OnFSCommand("ID_FS_setting", "");
@@ -137,6 +155,23 @@ int main(int argc, char** argv) {
         window.show();
         Settle(800);
         ok = Save(window, out + "/main-disc.png") && ok;
+        // From the keyboard: the focus on Start, then on the chapter list.
+        shots::TakeKeyboard(window);
+        ok = shots::TabTo(window.Movie().Widget(), "ID_FS_Start") && ok;
+        ok = Save(window, out + "/main-focus.png") && ok;
+        ok = shots::TabTo(window.Movie().Widget(), "chapterList") && ok;
+        shots::Press(Qt::Key_Down);
+        ok = Save(window, out + "/main-focus-list.png") && ok;
+        // About from the keyboard: Enter on it, and the panel's Close takes the focus.
+        ok = shots::TabTo(window.Movie().Widget(), "ID_FS_About") && ok;
+        shots::Press(Qt::Key_Return);
+        Settle(400);
+        ok = Save(window, out + "/main-about-keys.png") && ok;
+        shots::Press(Qt::Key_Escape);
+        Settle(300);
+        // Back to where a mouse user finds it: nothing marked.
+        window.Movie().Widget()->setFocus();
+        window.Movie().Widget()->rootObject()->forceActiveFocus();
         window.Movie().SetVariable("_root.preiview", "true");
         window.OnFSCommand("ID_FS_Start", "");
         Settle(2600);
