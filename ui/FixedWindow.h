@@ -9,10 +9,11 @@
 namespace zentavo {
 
 // The flags of a frameless window of kind type (Qt::Window, Qt::Dialog, Qt::Tool): close and,
-// for a main window, minimise; never maximise.
+// for a main window, minimise; never maximise. A frameless main window that names none of its
+// buttons is given all of them on X11, maximise among them; CustomizeWindowHint is left out, as
+// with it Qt drops the frameless hint of a window that names a minimise button.
 inline Qt::WindowFlags FixedFramelessFlags(Qt::WindowType type) {
-    Qt::WindowFlags flags =
-        type | Qt::FramelessWindowHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = type | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint;
     if (type == Qt::Window) flags |= Qt::WindowMinimizeButtonHint;
     return flags;
 }

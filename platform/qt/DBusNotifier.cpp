@@ -21,30 +21,22 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
-const QString kShowAction = QStringLiteral("default");
 constexpr int kTimeoutMs = 5000;
 
-// Receives the service's signals for the notices this program sent.
-class NoticeSignals final : public QObject {
-    Q_OBJECT
-  public:
-    explicit NoticeSignals(std::function<void(const std::string&)>& openFolder)
-        : openFolder_(openFolder) {}
-    QHash<uint, QString> folders;  // notice id -> the letter path its action opens
-
-  public slots:
-    void ActionInvoked(uint id, const QString& action) {
-        const auto folder = folders.constFind(id);
-        if (folder == folders.constEnd() || action != kShowAction) return;
-        if (openFolder_) openFolder_(folder->toStdString());
-    }
-    void NotificationClosed(uint id, uint) { folders.remove(id); }
-
-  private:
-    std::function<void(const std::string&)>& openFolder_;
-};
-
 }  // namespace
+
+NoticeSignals::NoticeSignals(std::function<void(const std::string&)>& openFolder)
+    : openFolder_(openFolder) {}
+
+void NoticeSignals::ActionInvoked(uint id, const QString& action) {
+    const auto folder = folders.constFind(id);
+    if (folder == folders.constEnd() || action != kNoticeShowAction) return;
+    if (openFolder_) openFolder_(folder->toStdString());
+}
+
+void NoticeSignals::NotificationClosed(uint id, uint) {
+    folders.remove(id);
+}
 
 struct DBusNotifier::Bus {
     Bus(const std::string& address, std::function<void(const std::string&)>& openFolder)
@@ -99,7 +91,7 @@ bool DBusNotifier::Notify(const DesktopNotice& notice) {
     QStringList actions;
     const bool withFolder =
         !notice.folder.empty() && bus_->capabilities.contains(QStringLiteral("actions"));
-    if (withFolder) actions << kShowAction << QStringLiteral("Show in folder");
+    if (withFolder) actions << kNoticeShowAction << QStringLiteral("Show in folder");
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QString::fromStdString(desktopEntry_));
 
@@ -119,5 +111,3 @@ bool DBusNotifier::Notify(const DesktopNotice& notice) {
 }
 
 }  // namespace zentavo
-
-#include "DBusNotifier.moc"

@@ -2,6 +2,9 @@
 // Notifications) on the session bus, whose "Show in folder" action opens the notice's folder.
 #pragma once
 
+#include <QHash>
+#include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +12,25 @@
 #include "platform/DesktopNotifier.h"
 
 namespace zentavo {
+
+// The action key of "Show in folder": the one a service runs when the notice itself is clicked.
+inline const QString kNoticeShowAction = QStringLiteral("default");
+
+// Receives the service's signals for the notices this program sent (D-Bus signals reach a
+// slot only).
+class NoticeSignals final : public QObject {
+    Q_OBJECT
+  public:
+    explicit NoticeSignals(std::function<void(const std::string&)>& openFolder);
+    QHash<uint, QString> folders;  // notice id -> the letter path its action opens
+
+  public slots:
+    void ActionInvoked(uint id, const QString& action);
+    void NotificationClosed(uint id, uint reason);
+
+  private:
+    std::function<void(const std::string&)>& openFolder_;
+};
 
 class DBusNotifier final : public IDesktopNotifier {
   public:
