@@ -21,6 +21,7 @@
 #include "app/RipperDlg.h"
 #include "app/SettingsDlg.h"
 #include "catalogue/Catalogue.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/DriveControl.h"
 #include "platform/FolderPicker.h"
 #include "platform/MediaEngine.h"
@@ -29,6 +30,7 @@
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "platform/SleepInhibitor.h"
 #include "tools/shoot/Shots.h"
 #include "ui/MovieHost.h"
 
@@ -46,6 +48,8 @@ struct Quiet final : IMessageBox,
                      IDriveControl,
                      IPower,
                      IShell,
+                     ISleepInhibitor,
+                     IDesktopNotifier,
                      ISettingsStore {
     MessageAnswer Show(const std::string&, const std::string&, MessageButtons,
                        MessageIcon) override {
@@ -59,6 +63,9 @@ struct Quiet final : IMessageBox,
     bool EnablePowerOffPrivilege() override { return false; }
     PowerOffResult PowerOff() override { return PowerOffResult::Refused; }
     bool Execute(const std::string&, const std::string&) override { return false; }
+    bool Hold(const std::string&) override { return false; }
+    void Release() override {}
+    bool Notify(const DesktopNotice&) override { return false; }
     std::string ReadText(const std::string&, const std::string& fallback) override {
         return fallback;
     }
@@ -114,6 +121,8 @@ int main(int argc, char** argv) {
     services.machine.driveControl = &quiet;
     services.machine.power = &quiet;
     services.machine.shell = &quiet;
+    services.machine.sleepInhibitor = &quiet;
+    services.machine.notifier = &quiet;
     services.mountTable = "/nonexistent";
 
     bool ok = true;
