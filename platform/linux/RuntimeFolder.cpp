@@ -20,7 +20,7 @@ std::string EnsureRuntimeFolder() {
     const char* given = std::getenv("XDG_RUNTIME_DIR");
     if (given != nullptr && given[0] != '\0') return given;
     const char* temp = std::getenv("TMPDIR");
-    const std::string folder = FallbackRuntimeFolder(temp ? temp : "", ::getuid());
+    std::string folder = FallbackRuntimeFolder(temp ? temp : "", ::getuid());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
