@@ -1,5 +1,5 @@
 // The front window in the launcher's order: the movie named and its first variable set in the
-// same step, so the movie starts with its buttons enabled; then the movie's four commands.
+// same step, so the movie starts with its buttons enabled; then the movie's five commands.
 #include "launcher/LauncherDlg.h"
 
 #include <QCloseEvent>
