@@ -2,6 +2,7 @@
 // program's order, and the command table of the main movie.
 #include "app/RipperDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -69,6 +70,15 @@ QLabel* MakeLabel(QWidget* parent, const char* text, const QRect& at) {
     return label;
 }
 
+// Whether the active window is this one or one it owns (a question of the rip, the settings,
+// the preview): a user there sees the rip's end without a notice.
+bool UserLooksAtUs(const QWidget& window) {
+    for (const QWidget* w = QApplication::activeWindow(); w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == &window) return true;
+    return false;
+}
+
 }  // namespace
 
 struct CRipperDlg::Parts {
@@ -111,7 +121,7 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     p.movie->Widget()->setGeometry(0, 0, 550, 440);
     p.ripView = std::make_unique<CMovieRipView>(*p.movie);
     p.ripDesktop = std::make_unique<CRipDesktop>(*p.ripView, *m.sleepInhibitor, m.notifier,
-                                                 [this] { return isActiveWindow(); });
+                                                 [this] { return UserLooksAtUs(*this); });
     p.titlesLabel = MakeLabel(this, "Titles", DialogUnits(97, 78, 32, 7));
     p.chaptersLabel = MakeLabel(this, "Chapters", DialogUnits(267, 77, 37, 8));
     p.tree = std::make_unique<QtTreeView>(this);
