@@ -31,6 +31,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 #include "platform/SleepInhibitor.h"
+#include "platform/linux/RuntimeFolder.h"
 #include "tools/shoot/Shots.h"
 #include "ui/MovieHost.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     UseSoftwareQuick();
+    EnsureRuntimeFolder();  // as the programs do: quietly, before Qt looks for it
     QApplication application(argc, argv);
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
