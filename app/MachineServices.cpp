@@ -6,6 +6,8 @@
 #include "platform/linux/NativeFileSystem.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/linux/ThreadSleeper.h"
+#include "platform/qt/DBusNotifier.h"
+#include "platform/qt/LogindInhibitor.h"
 #include "platform/qt/LogindPower.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtShell.h"
@@ -89,7 +91,14 @@ struct MachineOwnServices::Parts {
     CVLCControl engine;
     CdromDriveControl driveControl;
     LogindPower power;
-    QtShell shell{drives};
+    QtShell shell{drives, [this](const std::string& shown) {
+                      box.Show(NothingOpensText(shown), "Zentavo", MessageButtons::Ok,
+                               MessageIcon::Exclamation);
+                  }};
+    LogindInhibitor inhibitor;
+    // The menu entry's id (packaging/) gives the notice its icon.
+    DBusNotifier notifier{"Zentavo", "org.zentavo.Zentavo",
+                          [this](const std::string& folder) { shell.Execute("open", folder); }};
     QtTimers timers;
     ThreadSleeper sleeper;
     ErrnoLastError lastError;
@@ -120,6 +129,8 @@ MachineServices MachineOwnServices::Services() {
     s.driveControl = &p.driveControl;
     s.power = &p.power;
     s.shell = &p.shell;
+    s.sleepInhibitor = &p.inhibitor;
+    s.notifier = &p.notifier;
     s.timers = &p.timers;
     s.setTimerHandler = [this](std::function<void(std::uint32_t)> handler) {
         timerHandler_ = std::move(handler);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/DriveControl.h"
 #include "platform/DriveNamespace.h"
 #include "platform/FileSystem.h"
@@ -22,6 +23,7 @@
 #include "platform/Power.h"
 #include "platform/SaveDialog.h"
 #include "platform/Shell.h"
+#include "platform/SleepInhibitor.h"
 #include "platform/Sleeper.h"
 #include "platform/Timer.h"
 
@@ -46,6 +48,10 @@ struct MachineServices {
     IDriveControl* driveControl = nullptr;
     IPower* power = nullptr;
     IShell* shell = nullptr;
+    // Keeps the computer awake while a rip runs.
+    ISleepInhibitor* sleepInhibitor = nullptr;
+    // The desktop's notices; their action opens a folder through shell.
+    IDesktopNotifier* notifier = nullptr;
     ITimers* timers = nullptr;
     // The timers' owner hands every tick to the handler given here (null: to nobody).
     std::function<void(std::function<void(std::uint32_t)>)> setTimerHandler;
@@ -54,8 +60,9 @@ struct MachineServices {
     IClock* clock = nullptr;
 };
 
-// The machine's own: Qt dialogs, libvlc, the CD-ROM ioctls, logind, the desktop shell, Qt
-// timers, the steady clock, the files of the letter paths.
+// The machine's own: Qt dialogs, libvlc, the CD-ROM ioctls, logind (power-off and the sleep
+// inhibitor), the desktop shell and its notices, Qt timers, the steady clock, the files of the
+// letter paths.
 class MachineOwnServices {
   public:
     // extraDrives take their letters before the machine's volumes (zentavo-rip's --folder).

@@ -11,6 +11,7 @@
 
 #include "rip/vlc/PicturePane.h"
 #include "rip/vlc/VLCControl.h"
+#include "ui/FixedWindow.h"
 #include "ui/MovieHost.h"
 
 namespace zentavo {
@@ -72,7 +73,7 @@ bool CPreviewWnd::Create() {
     Impl& p = *impl_;
     if (p.window) Destroy();
     // A tool window of the main window: no taskbar entry of its own, always with its owner.
-    p.window = std::make_unique<QWidget>(p.mainWindow, Qt::Tool | Qt::FramelessWindowHint);
+    p.window = std::make_unique<QWidget>(p.mainWindow, FixedFramelessFlags(Qt::Tool));
     p.window->setAttribute(Qt::WA_DeleteOnClose, false);
     const QRect owner = p.mainWindow ? p.mainWindow->frameGeometry() : QRect();
     const QSize size(kPreviewSize, kPreviewSize);
@@ -80,6 +81,7 @@ bool CPreviewWnd::Create() {
     QScreen* screen = p.mainWindow ? p.mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
     p.window->setGeometry(QRect(PreviewPlace(owner, size, available), size));
+    FixWindowSize(*p.window, size);
 
     p.movie = std::make_unique<CShockwaveFlash>(p.window.get());
     p.movie->Widget()->setGeometry(0, 0, kPreviewSize, kPreviewSize);

@@ -2,15 +2,19 @@
 // touched, the settings store, and the main window.
 #include "app/RipperApp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "app/RipperDlg.h"
 #include "platform/DesktopFiles.h"
+#include "platform/DriveNamespace.h"
+#include "platform/Shell.h"
 #include "platform/linux/ProgramFolder.h"
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/QtDesktopFiles.h"
@@ -19,6 +23,9 @@
 #include "ui/AppIcon.h"
 
 namespace zentavo {
+
+// A second start's call to the running copy: QT_LOGGING_RULES="zentavo.instance.info=true".
+Q_LOGGING_CATEGORY(lcInstance, "zentavo.instance", QtWarningMsg)
 
 std::optional<std::string> HomeFolderProblem(const char* home) {
     // Unset, empty or relative: a relative one would follow the working folder.
@@ -53,6 +60,8 @@ int CRipperApp::InitInstance() {
     }
     InstanceLock lock(kProductName);
     if (!lock.TryLock()) {
+        // The running window comes to the front, and this copy says why it does not run.
+        InstanceBeacon(kProductName).Call();
         QtMessageBox(nullptr).Show(kSecondCopyText, kProductName, MessageButtons::Ok,
                                    MessageIcon::Information);
         return 0;
@@ -72,27 +81,41 @@ int CRipperApp::InitInstance() {
     services.machine = machine.Services();
     CRipperDlg window(services);
     machine.SetDialogOwner(&window);
+    InstanceBeacon beacon(kProductName);
+    beacon.Listen([&window] {
+        qCInfo(lcInstance) << "another copy was started: this window comes to the front";
+        if (window.isMinimized()) window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
     window.DoModal();
     return 0;
 }
 
-void OpenHelpFile(IDesktopFiles& desktop, const std::string& moduleFolder) {
+std::optional<std::string> OpenHelpFile(IDesktopFiles& desktop, const std::string& moduleFolder) {
     const auto isFile = [](const std::string& path) {
         std::error_code error;
         return std::filesystem::is_regular_file(path, error);
     };
     const std::string help = moduleFolder + kHelpFile;
-    if (!isFile(help)) return;
+    if (!isFile(help)) return std::nullopt;
     // A plain Debian desktop has no CHM viewer; handing it the file anyway would at best show
     // a browser's download prompt.
-    if (desktop.HasViewerFor(help) && desktop.Open(help)) return;
+    if (desktop.HasViewerFor(help) && desktop.Open(help)) return std::nullopt;
     const std::string pages = moduleFolder + kHelpPages;
-    if (isFile(pages)) desktop.Open(pages);
+    if (!isFile(pages)) return help;
+    if (desktop.Open(pages)) return std::nullopt;
+    return pages;
 }
 
 void CRipperApp::OpenHelpFile() const {
     QtDesktopFiles desktop;
-    zentavo::OpenHelpFile(desktop, paths_.moduleFolder);
+    if (const auto unopened = zentavo::OpenHelpFile(desktop, paths_.moduleFolder)) {
+        const char* home = std::getenv("HOME");
+        QtMessageBox(QApplication::activeWindow())
+            .Show(NothingOpensText(ShownNativePath(*unopened, home ? home : "")), kProductName,
+                  MessageButtons::Ok, MessageIcon::Exclamation);
+    }
 }
 
 }  // namespace zentavo

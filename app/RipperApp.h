@@ -41,8 +41,9 @@ RipperAppPaths CurrentAppPaths();
 
 // Hands moduleFolder's help file to the desktop, or its HTML pages where no application there
 // opens the help file (or the one that should could not be started). Without a help file
-// nothing is shown.
-void OpenHelpFile(IDesktopFiles& desktop, const std::string& moduleFolder);
+// nothing is shown. The native path that nothing opened (the pages, or the help file where there
+// are none); nothing when the desktop took one or there is no help file.
+std::optional<std::string> OpenHelpFile(IDesktopFiles& desktop, const std::string& moduleFolder);
 
 class CRipperApp {
   public:
@@ -50,7 +51,8 @@ class CRipperApp {
 
     // The start-up sequence and the main window's life; the program's exit code.
     int InitInstance();
-    // Opens "ripperhelp.chm" beside the executable with the desktop (see the free function).
+    // Opens "ripperhelp.chm" beside the executable with the desktop (see the free function);
+    // says so in a message when nothing on the desktop opens it.
     void OpenHelpFile() const;
 
     const RipperAppPaths& Paths() const { return paths_; }

@@ -2,6 +2,7 @@
 // program's order, and the command table of the main movie.
 #include "app/RipperDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -32,6 +33,7 @@
 #include "platform/qt/QtCatalogueViews.h"
 #include "platform/qt/VirtualDriveWatcher.h"
 #include "rip/MovieRipView.h"
+#include "rip/RipDesktop.h"
 #include "rip/RipPlanner.h"
 #include "rip/RipTexts.h"
 #include "settings/CodecDefinitions.h"
@@ -40,6 +42,7 @@
 #include "ui/AboutBox.h"
 #include "ui/AppIcon.h"
 #include "ui/DialogUnits.h"
+#include "ui/FixedWindow.h"
 #include "ui/MovieHost.h"
 #include "ui/WindowDrag.h"
 
@@ -67,6 +70,15 @@ QLabel* MakeLabel(QWidget* parent, const char* text, const QRect& at) {
     return label;
 }
 
+// Whether the active window is this one or one it owns (a question of the rip, the settings,
+// the preview): a user there sees the rip's end without a notice.
+bool UserLooksAtUs(const QWidget& window) {
+    for (const QWidget* w = QApplication::activeWindow(); w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == &window) return true;
+    return false;
+}
+
 }  // namespace
 
 struct CRipperDlg::Parts {
@@ -80,6 +92,7 @@ struct CRipperDlg::Parts {
 
     std::unique_ptr<CShockwaveFlash> movie;
     std::unique_ptr<CMovieRipView> ripView;
+    std::unique_ptr<CRipDesktop> ripDesktop;  // after the movie's view, which it reports to
     QLabel* titlesLabel = nullptr;
     QLabel* chaptersLabel = nullptr;
     std::unique_ptr<QtTreeView> tree;
@@ -96,8 +109,7 @@ struct CRipperDlg::Parts {
 };
 
 CRipperDlg::CRipperDlg(const RipperDlgServices& services)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      parts_(std::make_unique<Parts>(services)) {
+    : QWidget(nullptr, FixedFramelessFlags(Qt::Window)), parts_(std::make_unique<Parts>(services)) {
     Parts& p = *parts_;
     const MachineServices& m = p.machine;
     drag_ = new WindowDrag(this);
@@ -108,6 +120,8 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     p.movie = std::make_unique<CShockwaveFlash>(this);
     p.movie->Widget()->setGeometry(0, 0, 550, 440);
     p.ripView = std::make_unique<CMovieRipView>(*p.movie);
+    p.ripDesktop = std::make_unique<CRipDesktop>(*p.ripView, *m.sleepInhibitor, m.notifier,
+                                                 [this] { return UserLooksAtUs(*this); });
     p.titlesLabel = MakeLabel(this, "Titles", DialogUnits(97, 78, 32, 7));
     p.chaptersLabel = MakeLabel(this, "Chapters", DialogUnits(267, 77, 37, 8));
     p.tree = std::make_unique<QtTreeView>(this);
@@ -143,7 +157,7 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     p.planner = std::make_unique<CRipPlanner>(
         *p.disc, [this](const std::string& folder) { parts_->catalogue->LoadFolder(folder); },
         p.profile,
-        RipServices{*p.ripView, p.questions, *m.messageBox, *m.saveDialog, *m.outputFiles,
+        RipServices{*p.ripDesktop, p.questions, *m.messageBox, *m.saveDialog, *m.outputFiles,
                     *m.drives, *m.timers, *p.preview, *m.engine, *m.driveControl, *m.shell,
                     *m.power, *m.sleeper, *m.lastError, *m.clock},
         p.services.appName);
@@ -206,13 +220,13 @@ void CRipperDlg::OnInitDialog() {
     Parts& p = *parts_;
     setWindowIcon(RipperIcon());
     move(50, 50);
-    resize(550, 440);
+    FixWindowSize(*this, QSize(550, 440));
     setWindowTitle(QString::fromLatin1("Zentavo"));
 
     p.movie->SetMovie(p.services.moduleFolder + "zentavo.swf");
     RipState& rip = p.planner->State();
     StartWithDefaultOutputFolder(rip, *p.machine.outputFiles);
-    p.movie->SetVariable("_root.outputDir", rip.outputFolder);
+    ShowOutputFolder();
     p.movie->SetVariable("_root.movieClip", "1");
     p.movie->SetVariable("_root.Entire", "0");
     p.movie->SetVariable("_root.aboutText", kAboutText);
@@ -337,7 +351,15 @@ void CRipperDlg::BrowseCommand() {
     RipState& rip = p.planner->State();
     if (const auto chosen = p.machine.folderPicker->BrowseForFolder(kSelectOutput))
         rip.outputFolder = *chosen;
-    p.movie->SetVariable("_root.outputDir", rip.outputFolder);
+    ShowOutputFolder();
+}
+
+void CRipperDlg::ShowOutputFolder() {
+    Parts& p = *parts_;
+    const std::string& folder = p.planner->State().outputFolder;
+    // The movie keeps the letter path; a person reads the folder as the machine names it.
+    p.movie->SetVariable("_root.outputDir", folder);
+    p.movie->SetVariable(kOutputDirShown, p.machine.drives->ShownPath(folder));
 }
 
 void CRipperDlg::SettingsCommand() {

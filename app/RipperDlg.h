@@ -37,6 +37,8 @@ inline constexpr const char* kExitQuestion =
 inline constexpr const char* kExitCaption = "Exit Zentavo";
 inline constexpr const char* kSelectDrive = "Select DVD Drive.";
 inline constexpr const char* kSelectOutput = "Select a Destintion Folder.";
+// The output folder as the movie shows it, beside "_root.outputDir" that holds its letter path.
+inline constexpr const char* kOutputDirShown = "_root.outputDirShown";
 
 // What the main window takes from outside: the program's own files and name, the stored
 // settings, and the machine's services, all given (tests give fakes in their places).
@@ -98,6 +100,7 @@ class CRipperDlg final : public QWidget {
     void OnInitDialog();
     void LoadCommand();
     void BrowseCommand();
+    void ShowOutputFolder();
     void SettingsCommand();
     void Drag();
     void ShowCatalogueViews(bool show);

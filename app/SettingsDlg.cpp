@@ -8,6 +8,7 @@
 #include "platform/qt/QtTimers.h"
 #include "settings/SettingsChoices.h"
 #include "ui/DialogUnits.h"
+#include "ui/FixedWindow.h"
 #include "ui/MovieHost.h"
 #include "ui/WindowDrag.h"
 
@@ -15,11 +16,11 @@ namespace zentavo {
 
 CSettingsDlg::CSettingsDlg(QWidget* owner, std::string moduleFolder, ISettingsStore& store,
                            IFileSystem& files, std::string codecsIniPath)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), moduleFolder_(std::move(moduleFolder)) {
+    : QDialog(owner, FixedFramelessFlags(Qt::Dialog)), moduleFolder_(std::move(moduleFolder)) {
     setModal(true);
     setWindowTitle(QStringLiteral("Settings"));
     const QRect area = DialogUnits(0, 0, 239, 256);
-    setFixedSize(area.size());
+    FixWindowSize(*this, area.size());
     movie_ = std::make_unique<CShockwaveFlash>(this);
     movie_->Widget()->setGeometry(area);
     timers_ = std::make_unique<QtTimers>([this](std::uint32_t id) { choices_->OnTimer(id); });

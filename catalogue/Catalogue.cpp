@@ -57,7 +57,8 @@ bool CCatalogue::LoadDisc(const DiscPlace& place, bool quiet) {
 LoadOutcome CCatalogue::LoadFolder(const std::string& path) {
     ClearSelection();  // the model it points into is about to go
     const LoadOutcome outcome = disc_.LoadFolder(path);
-    panel_.ShowDiscSource(disc_.Label(), DiscRoot(disc_.GetDiscFolder()));
+    // Where the disc is read from as the machine names it: a copied disc's folder, say.
+    panel_.ShowDiscSource(disc_.Label(), disc_.Drives().ShownPath(DiscRoot(disc_.GetDiscFolder())));
     FillTitleTree();  // lists even title sets and chains without a usable angle
     if (outcome == LoadOutcome::NoUsableAngle) {
         OnSelectionChanged();

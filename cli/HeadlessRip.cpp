@@ -12,6 +12,7 @@
 #include "base/Text.h"
 #include "cli/TerminalFrontEnd.h"
 #include "disc/DvdDisc.h"
+#include "rip/RipDesktop.h"
 #include "rip/RipPlanner.h"
 #include "settings/PersistedOptions.h"
 
@@ -73,6 +74,8 @@ struct CHeadlessRip::Parts {
     std::string setupError;  // a command line that names what is not there
     char driveLetter = 0;
     std::unique_ptr<CTerminalFrontEnd> terminal;
+    // The computer stays awake while the rip runs; the terminal shows its end itself.
+    std::unique_ptr<CRipDesktop> desktop;
     std::unique_ptr<CDvdDisc> disc;
     CEncodingProfile profile;
     NoPreviewWindow preview;
@@ -102,13 +105,14 @@ CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& se
     terminal.interrupted = services.interrupted;
     p.terminal = std::make_unique<CTerminalFrontEnd>(*services.in, *services.err, *m.drives,
                                                      *m.outputFiles, terminal);
+    p.desktop = std::make_unique<CRipDesktop>(*p.terminal, *m.sleepInhibitor, nullptr, nullptr);
     p.disc = std::make_unique<CDvdDisc>(*m.files, *m.drives);
 
     if (m.setTimerHandler) m.setTimerHandler([this](std::uint32_t id) { OnTimer(id); });
     // Every job reads the letters this run was started with, the --folder drive among them.
     p.planner = std::make_unique<CRipPlanner>(
         *p.disc, [this](const std::string& folder) { parts_->disc->LoadFolder(folder); }, p.profile,
-        RipServices{*p.terminal, *p.terminal, *p.terminal, *p.terminal, *m.outputFiles, *m.drives,
+        RipServices{*p.desktop, *p.terminal, *p.terminal, *p.terminal, *m.outputFiles, *m.drives,
                     *m.timers, p.preview, *m.engine, *m.driveControl, *p.terminal, *m.power,
                     *m.sleeper, *m.lastError, *m.clock},
         services.appName);

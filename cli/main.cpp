@@ -14,6 +14,7 @@
 #include "app/RipperApp.h"
 #include "cli/HeadlessRip.h"
 #include "cli/RipOptions.h"
+#include "platform/linux/RuntimeFolder.h"
 #include "platform/qt/InstanceLock.h"
 #include "platform/qt/QtSettingsStore.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     // VLC_VERBOSE=0 or higher brings it back. No other thread runs yet to read the environment.
     ::setenv("VLC_VERBOSE", "-1", 0);  // NOLINT(concurrency-mt-unsafe)
     IgnoreClosedPipes();
+    zentavo::EnsureRuntimeFolder();  // before Qt looks for it, and warns when it is unset
     QCoreApplication application(argc, argv);
     const zentavo::RipperAppPaths paths = zentavo::CurrentAppPaths();
 

@@ -38,6 +38,8 @@ class CDvdDisc {
   public:
     CDvdDisc(IFileSystem& files, IDrives& drives) : files_(files), drives_(drives) {}
     CDvdDisc(const CDvdDisc&) = delete;
+    // The drive letters the disc is read through.
+    const IDrives& Drives() const { return drives_; }
     CDvdDisc& operator=(const CDvdDisc&) = delete;
 
     // letter 0 scans D: upward; any other letter tests that drive alone. A drive that

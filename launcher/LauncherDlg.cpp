@@ -1,5 +1,5 @@
 // The front window in the launcher's order: the movie named and its first variable set in the
-// same step, so the movie starts with its buttons enabled; then the movie's four commands.
+// same step, so the movie starts with its buttons enabled; then the movie's five commands.
 #include "launcher/LauncherDlg.h"
 
 #include <QCloseEvent>
@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QQuickWidget>
 #include <QShortcut>
+#include <filesystem>
+#include <system_error>
 
 #include "base/Text.h"
 #include "launcher/ChildRunner.h"
@@ -16,6 +18,7 @@
 #include "ui/AboutBox.h"
 #include "ui/AppIcon.h"
 #include "ui/DialogUnits.h"
+#include "ui/FixedWindow.h"
 #include "ui/MovieHost.h"
 #include "ui/WindowDrag.h"
 
@@ -32,7 +35,7 @@ bool AllowsQuit(const std::string& disableMainBtn) {
 }  // namespace
 
 CLauncherDlg::CLauncherDlg(const LauncherDlgServices& services)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(nullptr, FixedFramelessFlags(Qt::Window)),
       services_(services),
       workerReceiver_(std::make_unique<QObject>()) {
     if (!services_.messageBox) ownBox_ = std::make_unique<QtMessageBox>(this);
@@ -40,7 +43,7 @@ CLauncherDlg::CLauncherDlg(const LauncherDlgServices& services)
 
     // The template's 133 x 123 units, the movie over all of it.
     const QRect face = DialogUnits(0, 0, 133, 123);
-    setFixedSize(face.size());
+    FixWindowSize(*this, face.size());
     movie_ = std::make_unique<CShockwaveFlash>(this);
     movie_->Widget()->setGeometry(face);
     movie_->SetCommandHandler([this](const std::string& command, const std::string& args) {
@@ -65,6 +68,7 @@ void CLauncherDlg::OnInitDialog() {
     setWindowIcon(LauncherIcon());
     movie_->SetMovie(services_.moduleFolder + "mainWin.swf");
     movie_->SetVariable(kDisableMainBtn, "0");
+    ShowBurnerPresence();
     setWindowTitle(QString::fromLatin1(kLauncherProductName));
 }
 
@@ -82,12 +86,23 @@ void CLauncherDlg::OnFSCommand(const std::string& command, const std::string&) {
         LaunchChild("Ripper");
     } else if (is("ID_FS_burn")) {
         LaunchChild("Burner");
+        ShowBurnerPresence();
     } else if (is("Drag")) {
         drag_->Start();
+    } else if (is("ID_FS_About")) {
+        MakeLauncherAboutBox(this)->exec();
     } else if (is("ID_FS_Quit")) {
         // While a started program runs the front window stays, without a word.
         if (AllowsQuit(movie_->GetVariable(kDisableMainBtn))) close();
     }
+}
+
+void CLauncherDlg::ShowBurnerPresence() {
+    // Nothing ships a burning program: the tile says so before it is pressed, and pressing it
+    // still asks for the program (and fails as it always has when it is not there).
+    std::error_code error;
+    const bool present = std::filesystem::is_regular_file(services_.moduleFolder + "Burner", error);
+    movie_->SetVariable(kBurnMissing, present ? "0" : "1");
 }
 
 void CLauncherDlg::LaunchChild(const std::string& programName) {

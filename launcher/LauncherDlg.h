@@ -21,6 +21,8 @@ class WindowDrag;
 inline constexpr const char* kLauncherProductName = "Kelmora";
 inline constexpr const char* kStartFailedText = "CreateProcess failed. ";
 inline constexpr const char* kDisableMainBtn = "_root.disableMainBtn";
+// "1" while no burning program lies beside the launcher, "0" once one does.
+inline constexpr const char* kBurnMissing = "_root.burnMissing";
 
 // What the front window takes from outside. A message box left null is a Qt one owned by the
 // window; tests give a fake.
@@ -43,6 +45,8 @@ class CLauncherDlg final : public QWidget {
     void OnFSCommand(const std::string& command, const std::string& args);
     // Starts the program of that name from the module folder on a worker thread of its own.
     void LaunchChild(const std::string& programName);
+    // Tells the movie whether the burning program lies beside the launcher (kBurnMissing).
+    void ShowBurnerPresence();
 
     // What the worker has the window do, on the window's thread.
     void SetDisableMainBtn(const std::string& value);

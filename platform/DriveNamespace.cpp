@@ -273,6 +273,25 @@ std::optional<VolumeInformation> DriveNamespace::GetVolumeInformation(const std:
     return d->volume;
 }
 
+std::string ShownNativePath(const std::string& nativePath, const std::string& home) {
+    // The root as home would turn every path into one of "~".
+    if (home.empty() || home == "/") return nativePath;
+    std::string folder = home;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (nativePath == folder) return "~";
+    if (nativePath.size() > folder.size() && nativePath.compare(0, folder.size(), folder) == 0 &&
+        nativePath[folder.size()] == '/')
+        return "~" + nativePath.substr(folder.size());
+    return nativePath;
+}
+
+std::string DriveNamespace::ShownPath(const std::string& letterPath) const {
+    const std::optional<std::string> native = ToNative(letterPath);
+    if (!native) return letterPath;
+    const Drive* home = DriveOf('C');
+    return ShownNativePath(*native, home && home->kind == Kind::Home ? home->folder : "");
+}
+
 std::optional<std::string> DriveNamespace::ToNative(const std::string& letterPath) const {
     const std::optional<LetterPathParts> path = SplitLetterPath(letterPath);
     if (!path) return std::nullopt;

@@ -81,6 +81,10 @@ class DriveNamespace;
 
 // The drive letters as they stand now, asked anew where a disc or a volume may have come or gone
 // since (every engine job, every tray request, every dialog).
+// A native path as a person reads it: home ("/home/ann") and what lies below it written with
+// "~" ("~/Converted Videos"), any other path as it is.
+std::string ShownNativePath(const std::string& nativePath, const std::string& home);
+
 using DriveNamespaceSource = std::function<std::unique_ptr<DriveNamespace>()>;
 
 class DriveNamespace final : public IDrives {
@@ -98,6 +102,8 @@ class DriveNamespace final : public IDrives {
 
     std::uint32_t GetLogicalDrives() override;
     std::optional<VolumeInformation> GetVolumeInformation(const std::string& root) override;
+    // The native path, the home folder written "~"; a path of no drive as written.
+    std::string ShownPath(const std::string& letterPath) const override;
 
     const Drive* DriveOf(char letter) const;
     // "D:\VIDEO_TS\x.ifo" -> "<root of D>/VIDEO_TS/x.ifo"; nothing for an unassigned letter or

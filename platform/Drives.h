@@ -20,6 +20,9 @@ class IDrives {
     // Volume facts of a drive root such as "D:" (a trailing backslash is allowed);
     // nothing when the drive has no readable volume.
     virtual std::optional<VolumeInformation> GetVolumeInformation(const std::string& root) = 0;
+    // A letter path as a person reads it: the machine's own path where the system has another
+    // form ("~/Converted Videos" for "C:\Converted Videos"); as written otherwise.
+    virtual std::string ShownPath(const std::string& letterPath) const { return letterPath; }
 };
 
 }  // namespace zentavo

@@ -5,6 +5,13 @@
 
 namespace zentavo {
 
+// What a person reads when the desktop has no program that opens shownPath (the path as the
+// machine names it): a file or folder opened with nothing would otherwise go unanswered.
+inline std::string NothingOpensText(const std::string& shownPath) {
+    return "No program on this computer opens \"" + shownPath +
+           "\". Install xdg-utils (xdg-open) and a program for it, or open it yourself.";
+}
+
 class IShell {
   public:
     virtual ~IShell() = default;

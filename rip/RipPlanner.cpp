@@ -138,7 +138,8 @@ std::optional<JobTarget> CRipPlanner::ChooseTarget(const std::string& formedPath
         return JobTarget{formedPath, false, {}};
     const DialogTime paused(*this);
     const MessageAnswer answer =
-        io_.questions.Ask(RipQuestion::Overwrite, Format(texts::kAlreadyExist, formedPath.c_str()),
+        io_.questions.Ask(RipQuestion::Overwrite,
+                          Format(texts::kAlreadyExist, io_.drives.ShownPath(formedPath).c_str()),
                           texts::kAlreadyExistCaption, MessageButtons::YesNo, MessageIcon::None);
     if (answer == MessageAnswer::Yes) return JobTarget{formedPath, false, {}};  // overwritten
 

@@ -2,6 +2,8 @@
 // HTML where it has none; the real desktop lookup is asked through a temporary XDG tree.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QtGlobal>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@ struct HelpCase {
     bool hasViewer;
     bool opens;                         // whether the desktop manages to start what it is handed
     std::vector<std::string> expected;  // bare names under the program folder, in order
+    const char* unopened;               // what the user is told nothing opened; "" nothing
 };
 
 class HelpFileTest : public ::testing::TestWithParam<HelpCase> {};
@@ -41,21 +44,25 @@ TEST_P(HelpFileTest, HandsTheDesktopTheHelpItCanShow) {
     FakeDesktopFiles desktop;
     desktop.hasViewer = c.hasViewer;
     desktop.opens = c.opens;
-    OpenHelpFile(desktop, folder);
+    const std::optional<std::string> unopened = OpenHelpFile(desktop, folder);
 
     std::vector<std::string> expected;
     for (const std::string& name : c.expected) expected.push_back(folder + name);
     EXPECT_EQ(desktop.opened, expected);
+    EXPECT_EQ(unopened.value_or(""), *c.unopened ? folder + c.unopened : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, HelpFileTest,
-    ::testing::Values(HelpCase{"WithAViewer", true, true, true, true, {kHelpFile}},
-                      HelpCase{"WithoutAViewer", true, true, false, true, {kHelpPages}},
-                      HelpCase{
-                          "ViewerFailsToStart", true, true, true, false, {kHelpFile, kHelpPages}},
-                      HelpCase{"NoHelpFile", false, true, false, true, {}},
-                      HelpCase{"NoViewerAndNoPages", true, false, false, true, {}}),
+    ::testing::Values(
+        HelpCase{"WithAViewer", true, true, true, true, {kHelpFile}, ""},
+        HelpCase{"WithoutAViewer", true, true, false, true, {kHelpPages}, ""},
+        // No xdg-open: the desktop starts nothing at all, and the user is told so.
+        HelpCase{
+            "ViewerFailsToStart", true, true, true, false, {kHelpFile, kHelpPages}, kHelpPages},
+        HelpCase{"NothingStarts", true, true, false, false, {kHelpPages}, kHelpPages},
+        HelpCase{"NoHelpFile", false, true, false, true, {}, ""},
+        HelpCase{"NoViewerAndNoPages", true, false, false, true, {}, kHelpFile}),
     [](const ::testing::TestParamInfo<HelpCase>& row) { return std::string(row.param.name); });
 
 // The help file's type as the desktop names it, and an application installed for it or not.

@@ -40,7 +40,9 @@ class InstanceTest : public ::testing::Test {
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.String()));
         env.insert("ZENTAVO_DRIVES", "");
         // What each copy told the user, and when its window showed its first frame.
-        env.insert("QT_LOGGING_RULES", "zentavo.messages.info=true;zentavo.startup.info=true");
+        env.insert(
+            "QT_LOGGING_RULES",
+            "zentavo.messages.info=true;zentavo.startup.info=true;zentavo.instance.info=true");
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(QStringLiteral(ZENTAVO_BIN_DIR "/Ripper"), {});
@@ -97,7 +99,12 @@ TEST_F(InstanceTest, ASecondCopyIsRefusedAndADeadCopysLockIsTakenOver) {
     Start(first);
     ASSERT_TRUE(WaitFor([&] { return LockOwner() == first.processId(); }));
 
-    // The second copy says why and ends; the first goes on.
+    // The second copy says why and ends; the first goes on, and comes to the front.
+    QByteArray firstSaid;
+    ASSERT_TRUE(WaitFor([&] {
+        firstSaid += first.readAllStandardError();
+        return firstSaid.contains("first frame");
+    }));
     Start(second);
     QByteArray said;
     ASSERT_TRUE(WaitFor([&] {
@@ -105,6 +112,10 @@ TEST_F(InstanceTest, ASecondCopyIsRefusedAndADeadCopysLockIsTakenOver) {
         return said.contains(kSecondCopyText);
     })) << said.toStdString();
     EXPECT_TRUE(said.contains(QByteArray(kProductName) + " : " + kSecondCopyText));
+    EXPECT_TRUE(WaitFor([&] {
+        firstSaid += first.readAllStandardError();
+        return firstSaid.contains("this window comes to the front");
+    })) << firstSaid.toStdString();
     second.kill();
     second.waitForFinished(10000);
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -1,5 +1,6 @@
 // Ripper's main window through what a user does: the movie's commands, the start-up search, the
 // device notices, leaving the program; with the real movie and views, and fakes for the rest.
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,8 +10,11 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "app/PreviewWnd.h"
 #include "catalogue/Catalogue.h"
 #include "disc/DvdDisc.h"
+#include "rip/ChainText.h"
+#include "rip/RipDesktop.h"
 #include "rip/RipPlanner.h"
 #include "rip/RipState.h"
 #include "tests/app/AppHarness.h"
@@ -34,6 +38,7 @@ TEST_F(WindowTest, InitialisesTheMovieAndFindsTheDiscAfterItIsShown) {
     // Before the first tick nothing is loaded: the search waits for the window to be painted.
     EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
     EXPECT_EQ(Var("_root.outputDir"), "C:\\Converted Videos");
+    EXPECT_EQ(Var("_root.outputDirShown"), "~/Converted Videos");  // read as the machine names it
     EXPECT_EQ(Var("_root.movieClip"), "1");
     EXPECT_EQ(Var("_root.Entire"), "0");
     EXPECT_EQ(Var("_root.aboutText"), kAboutText);
@@ -43,6 +48,18 @@ TEST_F(WindowTest, InitialisesTheMovieAndFindsTheDiscAfterItIsShown) {
     EXPECT_TRUE(std::filesystem::is_directory(home.Path() / "Converted Videos"));
     EXPECT_EQ(w.geometry().size(), QSize(550, 440));
     EXPECT_EQ(w.windowTitle(), "Zentavo");
+    // Each frameless window has one size that a window manager honours: nothing to maximise
+    // and nothing to resize into an empty area.
+    ASSERT_TRUE(w.Preview().Create());
+    const std::initializer_list<QWidget*> windows = {&w, &w.SettingsWindow(), w.Preview().Window()};
+    for (QWidget* each : windows) {
+        ASSERT_NE(each, nullptr);
+        EXPECT_FALSE(each->windowFlags() & Qt::WindowMaximizeButtonHint) << each;
+        EXPECT_TRUE(each->windowFlags() & Qt::FramelessWindowHint) << each;
+        EXPECT_EQ(each->minimumSize(), each->maximumSize()) << each;
+    }
+    EXPECT_EQ(w.minimumSize(), QSize(550, 440));
+    w.Preview().Destroy();
 
     ASSERT_TRUE(WaitForDisc());
     EXPECT_TRUE(w.Movie().IsLoaded()) << w.Movie().Errors().toStdString();
@@ -78,6 +95,7 @@ TEST_F(WindowTest, CommandsOfTheMovieWhateverTheirCase) {
     picker.answers = {std::string("C:\\Elsewhere")};
     w.OnFSCommand("ID_FS_BROWSE", "");
     EXPECT_EQ(Var("_root.outputDir"), "C:\\Elsewhere");
+    EXPECT_EQ(Var("_root.outputDirShown"), "~/Elsewhere");
     EXPECT_EQ(w.Rip().outputFolder, "C:\\Elsewhere");
 
     // Load: any folder of a drive stands for the drive; its tray is closed first.
@@ -157,6 +175,43 @@ TEST_F(WindowTest, TheMovieShowsHowTheRipEnded) {
     EXPECT_TRUE(shown("statusText", "text").toString().startsWith("Ripping Stopped at 40%"))
         << shown("statusText", "text").toString().toStdString();
     EXPECT_FALSE(shown("ID_FS_OpenFolder", "visible").toBool());
+}
+
+// The desktop around a rip: no sleep while it runs, and its end as a notice for a user who
+// looks at another window; none for one who looks at this one.
+TEST_F(WindowTest, ARipKeepsTheComputerAwakeAndItsEndReachesAUserLookingElsewhere) {
+    CRipperDlg& w = Open();
+    EngineWritesFiles();
+    ASSERT_TRUE(WaitForDisc());
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return QApplication::activeWindow() == &elsewhere; }));
+
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}});
+    w.OnFSCommand("ID_FS_Start", "");
+    EXPECT_TRUE(machine.inhibitor.held);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.Rip().ripActive; }));
+    EXPECT_FALSE(machine.inhibitor.held);
+    EXPECT_EQ(machine.inhibitor.calls,
+              (std::vector<std::string>{std::string("hold ") + kInhibitReason, "release"}));
+    ASSERT_EQ(machine.notifier.notices.size(), 1u);
+    const DesktopNotice& notice = machine.notifier.notices[0];
+    EXPECT_EQ(notice.summary, "Ripping Completed");
+    EXPECT_EQ(notice.body, FileName(w.Rip().currentJobTarget));
+    EXPECT_EQ(notice.folder, "C:\\Converted Videos");
+
+    w.activateWindow();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return w.isActiveWindow(); }));
+    engine.ScriptItem({{0.4f, 3}});
+    box.answers = {MessageAnswer::Yes};  // overwrite the first rip's file
+    w.OnFSCommand("ID_FS_Start", "");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return w.Rip().progressSeen; }));
+    w.OnFSCommand("ID_FS_Stop", "");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.Rip().ripActive; }));
+    EXPECT_EQ(machine.notifier.notices.size(), 1u);  // seen in the window itself
+    EXPECT_FALSE(machine.inhibitor.held);
+    EXPECT_EQ(machine.inhibitor.calls.size(), 4u);
 }
 
 TEST_F(WindowTest, QuittingAsksOnlyWhileARipRuns) {
@@ -242,12 +297,12 @@ TEST_F(WindowTest, StartConvertsTheDiscOnScreenAndLoadWaitsForTheRip) {
              fs::copy_options::recursive);
     CRipperDlg& w = Open();
     ASSERT_TRUE(WaitForDisc());
-    EXPECT_EQ(Var("_root.discSource"), "ntsc  (D:)");
+    EXPECT_EQ(Var("_root.discSource"), "ntsc  (" + std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc)");
 
     picker.answers = {std::string("C:\\Copies\\FILM")};
     w.OnFSCommand("ID_FS_loadDVD", "");
     EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "C:\\Copies\\FILM\\VIDEO_TS");
-    EXPECT_EQ(Var("_root.discSource"), "FILM  (C:\\Copies\\FILM)");
+    EXPECT_EQ(Var("_root.discSource"), "FILM  (~/Copies/FILM)");  // the home drive as "~"
 
     // A folder without a disc, cancelled: the copy stays on screen and is what Start converts.
     picker.answers = {std::string("C:\\Copies")};

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/MachineServices.h"
+#include "tests/support/FakeDesktop.h"
 #include "tests/support/FakeDriveControl.h"
 #include "tests/support/FakeMediaEngine.h"
 #include "tests/support/FakeMessageBox.h"
@@ -29,6 +30,8 @@ struct TestMachine {
         s.driveControl = &driveControl;
         s.power = &power;
         s.shell = &shell;
+        s.sleepInhibitor = &inhibitor;
+        s.notifier = &notifier;
         if (engineToUse || which == Engine::Fake) {
             s.engine = engineToUse ? engineToUse : &engine;
             s.enginePictures = nullptr;
@@ -44,6 +47,8 @@ struct TestMachine {
     FakeDriveControl driveControl;
     FakePower power;
     FakeShell shell;
+    FakeSleepInhibitor inhibitor;
+    FakeNotifier notifier;
 };
 
 }  // namespace zentavo::test

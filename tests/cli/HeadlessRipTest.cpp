@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/linux/NativeOutputFiles.h"
+#include "rip/RipDesktop.h"
 #include "rip/RipPlanner.h"
 #include "tests/app/TestMachine.h"
 #include "tests/support/CaseNames.h"
@@ -211,6 +212,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "mux=ts," + kOut + "ntsc_new_1.mpg.part\"}",
                  "-> no (nobody to ask"}),
     [](const auto& row) { return CaseName(row.param.name); });
+
+TEST_F(HeadlessRipTest, TheComputerStaysAwakeWhileItRipsAndPathsAreTheMachinesOwn) {
+    Touch("Converted Videos/ntsc.mpg");
+    engine.ScriptItem({kHalf, kEnded});
+    std::vector<bool> heldAtTicks;
+    beforeTick = [this, &heldAtTicks](int) { heldAtTicks.push_back(machine->inhibitor.held); };
+    EXPECT_EQ(Rip({"--answer-overwrite", "yes"}), kExitConverted) << err.str();
+    EXPECT_FALSE(heldAtTicks.empty());
+    EXPECT_TRUE(
+        std::all_of(heldAtTicks.begin(), heldAtTicks.end(), [](bool held) { return held; }));
+    EXPECT_EQ(machine->inhibitor.calls,
+              (std::vector<std::string>{std::string("hold ") + kInhibitReason, "release"}));
+    EXPECT_TRUE(machine->notifier.notices.empty());  // the terminal tells the end itself
+    // The question names the file as the machine does, never by its drive letter.
+    EXPECT_TRUE(Said("File Name:~/Converted Videos/ntsc.mpg")) << err.str();
+    EXPECT_FALSE(Said("C:\\")) << err.str();
+}
 
 TEST_F(HeadlessRipTest, OutputFolderIsTakenFromTheCurrentFolderAndMade) {
     const fs::path before = fs::current_path();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <memory>
 #include <string>
@@ -121,6 +123,9 @@ TEST_F(LauncherTest, TheFrontWindowOpensOverItsMovieWithItsMenuAndAboutBox) {
     EXPECT_EQ(w.size(), QSize(200, 200));  // 133 x 123 dialog units
     EXPECT_EQ(w.Movie().Widget()->geometry(), QRect(0, 0, 200, 200));
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    // One size that a window manager honours: nothing to maximise, nothing to resize.
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_TRUE(w.isWindow());  // a window of its own, with its own taskbar entry
     EXPECT_FALSE(w.windowIcon().isNull());
     // The movie started with the buttons enabled.
@@ -151,6 +156,39 @@ TEST_F(LauncherTest, TheFrontWindowOpensOverItsMovieWithItsMenuAndAboutBox) {
     const auto* buttons = about->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok);
+}
+
+TEST_F(LauncherTest, TheAboutBoxOpensFromTheTitleStripToo) {
+    CLauncherDlg& w = Open();
+    ASSERT_TRUE(WaitForMovie());
+    ASSERT_NE(Item("ID_FS_About"), nullptr);
+    EXPECT_TRUE(Item("ID_FS_About")->isVisible());
+    QString shown;
+    // Closed from inside its own event loop, once it runs.
+    QTimer::singleShot(0, &w, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->windowTitle();
+            modal->close();
+        }
+    });
+    Click("ID_FS_About");
+    EXPECT_EQ(commands, std::vector<QString>{"ID_FS_About"});
+    EXPECT_EQ(shown, "About Kelmora");
+}
+
+TEST_F(LauncherTest, TheBurnTileSaysWhetherTheBurningProgramIsInstalled) {
+    CLauncherDlg& w = Open();
+    ASSERT_TRUE(WaitForMovie());
+    QQuickItem* burn = Item("ID_FS_burn");
+    ASSERT_NE(burn, nullptr);
+    EXPECT_EQ(w.Movie().GetVariable(kBurnMissing), "1");
+    EXPECT_EQ(burn->property("detail").toString(), "not installed");
+    EXPECT_TRUE(burn->isEnabled());  // pressing it still says why nothing starts
+
+    module.InstallChild("Burner");
+    w.ShowBurnerPresence();
+    EXPECT_EQ(w.Movie().GetVariable(kBurnMissing), "0");
+    EXPECT_EQ(burn->property("detail").toString(), "video to disc");
 }
 
 struct LaunchCase {

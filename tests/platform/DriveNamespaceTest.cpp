@@ -62,6 +62,30 @@ TEST(DriveNamespace, PathsBetweenLettersAndNativeFolders) {
     EXPECT_EQ(ns.ToLetter("/"), "Z:\\");
 }
 
+TEST(DriveNamespace, APathIsShownAsTheMachineNamesIt) {
+    const DriveNamespace ns("/home/ann", kMounts, ParseVirtualDrives("E=/srv/film"));
+    struct Case {
+        const char* letterPath;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"C:\\Converted Videos", "~/Converted Videos"},
+        {"C:\\Converted Videos\\MOVIE.mpg", "~/Converted Videos/MOVIE.mpg"},
+        {"C:\\", "~"},
+        {"Z:\\tmp\\rips", "/tmp/rips"},
+        {"Z:\\home\\annabel\\x", "/home/annabel/x"},  // another folder that starts alike
+        {"E:\\VIDEO_TS", "/srv/film/VIDEO_TS"},
+        {"D:\\", "/media/aa"},
+        {"Q:\\nowhere", "Q:\\nowhere"},  // no such drive: as written
+        {"not a letter path", "not a letter path"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ns.ShownPath(c.letterPath), c.shown) << c.letterPath;
+
+    EXPECT_EQ(ShownNativePath("/home/ann/", "/home/ann/"), "~/");  // a home given with its slash
+    EXPECT_EQ(ShownNativePath("/home/ann/a", "/home/ann/"), "~/a");
+    EXPECT_EQ(ShownNativePath("/etc", "/"), "/etc");  // a home at the root shortens nothing
+}
+
 TEST(DriveNamespace, VirtualDriveSettings) {
     const auto drives = ParseVirtualDrives("d=/a;E=relative;F=;C=/home;Z=/z;D=/again;;G=/g/");
     ASSERT_EQ(drives.size(), 2u);

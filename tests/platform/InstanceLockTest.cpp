@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <cstdlib>
@@ -96,6 +97,32 @@ TEST_F(InstanceLockTest, FolderWhereNoLockCanBeMadeDoesNotStopTheProgram) {
     std::ofstream(file) << "x";
     InstanceLock lock("Zentavo", file);
     EXPECT_TRUE(lock.TryLock());
+}
+
+TEST_F(InstanceLockTest, ASecondStartCallsTheRunningCopyToTheFront) {
+    int argc = 1;
+    char name[] = "instance_lock_tests";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    const InstanceBeacon caller("Zentavo", folder_.String());
+    EXPECT_FALSE(caller.Call(1000)) << "nobody listens yet";
+
+    // A socket file left by a copy that was killed is no obstacle to the next one.
+    std::ofstream(folder_.String() + "/Zentavo.front") << "";
+    int calls = 0;
+    {
+        InstanceBeacon running("Zentavo", folder_.String());
+        ASSERT_TRUE(running.Listen([&calls] { ++calls; }));
+        EXPECT_TRUE(caller.Call());
+        EXPECT_TRUE(caller.Call());
+        const QDeadlineTimer deadline(30000);  // only so that a broken run ends
+        while (calls < 2 && !deadline.hasExpired()) QCoreApplication::processEvents();
+        EXPECT_EQ(calls, 2);
+        // Another product's copy is not called.
+        EXPECT_FALSE(InstanceBeacon("Kelmora", folder_.String()).Call(1000));
+    }
+    EXPECT_FALSE(caller.Call(1000)) << "the running copy has gone";
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <cerrno>
 #include <fstream>
@@ -16,6 +15,7 @@
 
 #include "platform/linux/CdromDriveControl.h"
 #include "platform/qt/UDisksEject.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TempFolder.h"
 
 namespace zentavo {
@@ -38,44 +38,19 @@ class UDisksEjectTest : public testing::Test {
     }
     void SetUp() override {
         std::ofstream(Device()) << "";  // the drive's device node, as far as the letter goes
-        std::ofstream(folder.Path() / "bus.conf")
-            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:path="
-            << (folder.Path() / "bus").string()
-            << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-               "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/>"
-               "</policy></busconfig>\n";
     }
-    void TearDown() override {
-        for (QProcess* p : {&service, &daemon}) {
-            p->kill();
-            p->waitForFinished(10000);
-        }
-    }
+    void TearDown() override { privateBus.Stop(); }
 
     std::string Device() const { return (folder.Path() / "sr0").string(); }
     std::string Record() const { return (folder.Path() / "calls").string(); }
 
     // A private bus; its address.
-    std::string StartBus() {
-        daemon.start(
-            "dbus-daemon",
-            {"--nofork", "--print-address=1",
-             QString::fromStdString("--config-file=" + (folder.Path() / "bus.conf").string())});
-        if (!daemon.waitForStarted(10000)) return "";
-        QByteArray line;
-        while (!line.contains('\n') && daemon.waitForReadyRead(30000)) line += daemon.readLine();
-        return line.trimmed().toStdString();
-    }
-    bool StartService(const std::string& bus, const QStringList& options) {
-        service.start(
+    std::string StartBus() { return privateBus.Start(folder.Path()); }
+    bool StartService(const std::string& address, const QStringList& options) {
+        return privateBus.StartService(
             ZENTAVO_FAKE_UDISKS,
-            QStringList{QString::fromStdString(bus), QString::fromStdString(Record())} + options);
-        QByteArray said;
-        while (!said.contains("ready") && service.waitForReadyRead(30000))
-            said += service.readAll();
-        return said.contains("ready");
+            QStringList{QString::fromStdString(address), QString::fromStdString(Record())} +
+                options);
     }
     std::vector<std::string> Calls() const {
         std::vector<std::string> calls;
@@ -99,7 +74,7 @@ class UDisksEjectTest : public testing::Test {
     }
 
     test::TempFolder folder{"zentavo-udisks"};
-    QProcess daemon, service;
+    test::PrivateBus privateBus;
 };
 
 TEST_F(UDisksEjectTest, TheServiceUnmountsAndEjectsOrTheIoctlIsWhatIsLeft) {
@@ -138,7 +113,7 @@ TEST_F(UDisksEjectTest, TheServiceUnmountsAndEjectsOrTheIoctlIsWhatIsLeft) {
         QStringList options = c.service;
         for (QString& option : options)
             if (option == "device") option = QString::fromStdString(Device());
-        ASSERT_TRUE(StartService(bus, options)) << service.readAllStandardError().toStdString();
+        ASSERT_TRUE(StartService(bus, options)) << privateBus.ServiceErrors();
 
         EXPECT_EQ(OpenTray(bus), c.result);
         EXPECT_EQ(Calls(), c.calls);

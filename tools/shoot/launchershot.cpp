@@ -10,6 +10,7 @@
 
 #include "launcher/LauncherDlg.h"
 #include "platform/MessageBox.h"
+#include "platform/linux/RuntimeFolder.h"
 #include "tools/shoot/Shots.h"
 #include "ui/MovieHost.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     UseSoftwareQuick();
+    EnsureRuntimeFolder();  // as the programs do: quietly, before Qt looks for it
     QApplication application(argc, argv);
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);

@@ -22,6 +22,7 @@
 #include "app/RipperDlg.h"
 #include "app/SettingsDlg.h"
 #include "catalogue/Catalogue.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/DriveControl.h"
 #include "platform/FolderPicker.h"
 #include "platform/MediaEngine.h"
@@ -30,6 +31,8 @@
 #include "platform/SaveDialog.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "platform/SleepInhibitor.h"
+#include "platform/linux/RuntimeFolder.h"
 #include "tools/shoot/Shots.h"
 #include "ui/MovieHost.h"
 
@@ -47,6 +50,8 @@ struct Quiet final : IMessageBox,
                      IDriveControl,
                      IPower,
                      IShell,
+                     ISleepInhibitor,
+                     IDesktopNotifier,
                      ISettingsStore {
     MessageAnswer Show(const std::string&, const std::string&, MessageButtons,
                        MessageIcon) override {
@@ -60,6 +65,9 @@ struct Quiet final : IMessageBox,
     bool EnablePowerOffPrivilege() override { return false; }
     PowerOffResult PowerOff() override { return PowerOffResult::Refused; }
     bool Execute(const std::string&, const std::string&) override { return false; }
+    bool Hold(const std::string&) override { return false; }
+    void Release() override {}
+    bool Notify(const DesktopNotice&) override { return false; }
     std::string ReadText(const std::string&, const std::string& fallback) override {
         return fallback;
     }
@@ -89,6 +97,7 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     UseSoftwareQuick();
+    EnsureRuntimeFolder();  // as the programs do: quietly, before Qt looks for it
     QApplication application(argc, argv);
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
@@ -115,6 +124,8 @@ int main(int argc, char** argv) {
     services.machine.driveControl = &quiet;
     services.machine.power = &quiet;
     services.machine.shell = &quiet;
+    services.machine.sleepInhibitor = &quiet;
+    services.machine.notifier = &quiet;
     services.mountTable = "/nonexistent";
 
     bool ok = true;
