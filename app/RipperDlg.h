@@ -11,6 +11,7 @@
 
 #include "app/MachineServices.h"
 #include "platform/SettingsStore.h"
+#include "titles/PartChoice.h"
 
 class QDialog;
 class QEventLoop;
@@ -36,6 +37,8 @@ inline constexpr const char* kExitQuestion =
 inline constexpr const char* kExitCaption = "Exit Zentavo";
 inline constexpr const char* kSelectDrive = "Select DVD Drive.";
 inline constexpr const char* kSelectOutput = "Select a Destintion Folder.";
+// The status line's words on what Start converts, while no rip runs.
+inline constexpr const char* kStartTextVariable = "_root.startText";
 
 // What the main window takes from outside: the program's own files and name, the stored
 // settings, and the machine's services, all given (tests give fakes in their places).
@@ -102,6 +105,9 @@ class CRipperDlg final : public QWidget {
     void ShowCatalogueViews(bool show);
     void ShowWindowMenu(const QPoint& at);
     void RefreshDrives();
+    // What Start converts by the stored choice: no part for the whole disc.
+    PartFound ChosenPart() const;
+    void ShowStartText();
 
     void HandleDeviceNotices();
 

@@ -297,6 +297,57 @@ TEST(DiscReader, ATitleSetThatCannotBeReadEndsTheStreamInAnError) {
     }
 }
 
+// A part of the ntsc disc: the blocks of its chapters' cells alone, in disc order.
+std::vector<unsigned char> ReadPart(const DiscPart& part) {
+    const std::unique_ptr<CDiscReader> reader =
+        CDiscReader::Open(kDiscs / "ntsc", {}, std::optional<DiscPart>(part));
+    std::vector<unsigned char> read;
+    if (!reader) return read;
+    EXPECT_EQ(reader->Rate(), (FrameRate{30000, 1001}));
+    EXPECT_TRUE(ReadAll(*reader, read));
+    EXPECT_EQ(reader->Size(), read.size());
+    EXPECT_FALSE(reader->Failed());
+    return read;
+}
+
+TEST(DiscReader, APartReadsOnlyItsChaptersCells) {
+    const std::vector<unsigned char> firstSet = FileBytes(kDiscs / "ntsc/VIDEO_TS/VTS_01_1.VOB");
+    const std::vector<unsigned char> secondSet = FileBytes(kDiscs / "ntsc/VIDEO_TS/VTS_02_1.VOB");
+    // Title set 1's two chains lie one after the other in its VOB; each goes over as on disc.
+    const std::vector<unsigned char> chain1 = ReadPart({1, 1, 1, {1, 2, 3}});
+    const std::vector<unsigned char> chain2 = ReadPart({1, 2, 1, {1, 2, 3, 4}});
+    ASSERT_FALSE(chain1.empty());
+    ASSERT_FALSE(chain2.empty());
+    std::vector<unsigned char> both = chain1;
+    both.insert(both.end(), chain2.begin(), chain2.end());
+    EXPECT_TRUE(both == firstSet) << both.size() << " of " << firstSet.size();
+    EXPECT_TRUE(ReadPart({2, 1, 1, {1, 2, 3, 4}}) == secondSet);
+
+    // Chapters 2 and 3 of chain 1 are its last two cells.
+    const std::vector<unsigned char> later = ReadPart({1, 1, 1, {2, 3}});
+    ASSERT_FALSE(later.empty());
+    ASSERT_LT(later.size(), chain1.size());
+    EXPECT_TRUE(
+        std::equal(later.begin(), later.end(), chain1.end() - std::ptrdiff_t(later.size())));
+
+    // Chapters apart are read one after the other, the clock run on over the gap.
+    const std::vector<unsigned char> first = ReadPart({2, 1, 1, {1}});
+    const std::vector<unsigned char> last = ReadPart({2, 1, 1, {4}});
+    std::vector<unsigned char> apart = first;
+    apart.insert(apart.end(), last.begin(), last.end());
+    const std::vector<unsigned char> joined = ReadPart({2, 1, 1, {1, 4}});
+    EXPECT_EQ(joined.size(), apart.size());
+    EXPECT_TRUE(WithoutClock(joined) == WithoutClock(apart));
+}
+
+TEST(DiscReader, APartTheDiscDoesNotHoldIsNotOpened) {
+    for (const DiscPart& part : {DiscPart{3, 1, 1, {1}}, DiscPart{1, 3, 1, {1}},
+                                 DiscPart{1, 1, 1, {4}}, DiscPart{1, 1, 2, {1}}}) {
+        SCOPED_TRACE(PartOption(part));
+        EXPECT_FALSE(CDiscReader::Open(kDiscs / "ntsc", {}, std::optional<DiscPart>(part)));
+    }
+}
+
 TEST(DiscReader, AFolderWithoutADiscIsNotOpened) {
     const std::string empty = test::FreshFolder("disc-reader-empty");
     EXPECT_FALSE(CDiscReader::Open(empty));
