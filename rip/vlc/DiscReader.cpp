@@ -154,8 +154,16 @@ std::vector<VobTitle> ReadPart(dvd_reader_t* dvd, const DiscPart& part) {
                 if (angled && playback.block_mode == BLOCK_MODE_FIRST_CELL) inBlock = 0;
                 if (angled && ++inBlock != part.angle) continue;
                 runs.back().cells.push_back(
-                    {playback.first_sector, playback.last_sector, false, false});
+                    {playback.first_sector, playback.last_sector, false, false, false});
             }
+            // A stretch that ends before the chain does takes the sound of the cell after it.
+            const bool nextChosen = std::find(part.chapters.begin(), part.chapters.end(),
+                                              chapter + 1) != part.chapters.end();
+            if (!nextChosen && end < pgc->nr_of_cells &&
+                pgc->cell_playback[end].block_type != BLOCK_TYPE_ANGLE_BLOCK)
+                runs.back().cells.push_back({pgc->cell_playback[end].first_sector,
+                                             pgc->cell_playback[end].last_sector, false, false,
+                                             true});
         }
     }
     ifoClose(vts);

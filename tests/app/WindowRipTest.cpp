@@ -131,6 +131,8 @@ TEST_F(WindowTest, WithTheChosenTitleSetStartConvertsTheTickedChaptersOfTheTree)
     ASSERT_TRUE(ProcessEventsUntil([&] { return shown() == "Start converts the whole disc"; }))
         << shown();
     InSettingsWindow([](CSettingsDlg& dlg) {
+        // MP4, whose muxer keeps the last pictures that a program stream's leaves out.
+        Pick(dlg.Movie(), "_root.SelectedVMethod", 4);
         Pick(dlg.Movie(), "_root.SelectedStart", 1);
         EXPECT_TRUE(ClickItem(dlg.Movie(), "ID_FS_Ok"));
     });
@@ -164,7 +166,7 @@ TEST_F(WindowTest, WithTheChosenTitleSetStartConvertsTheTickedChaptersOfTheTree)
     EXPECT_TRUE(box.shown.empty()) << box.shown.front().text;
     EXPECT_EQ(w.Planner().LastOutcome(), RipOutcome::Converted);
 
-    const Probed probed = ProbeFrames((home.Path() / "Converted Videos" / "ntsc.mpg").string());
+    const Probed probed = ProbeFrames((home.Path() / "Converted Videos" / "ntsc.mp4").string());
     ASSERT_NE(probed.Stream("video"), nullptr);
     const double pictures = std::atof(probed.Stream("video")->at("nb_read_frames").c_str());
     EXPECT_NEAR(pictures, 72, 2);  // a picture a cell

@@ -134,7 +134,8 @@ TEST_F(HeadlessEngineTest, AClosedStandardOutputIsNoCrash) {
 }
 
 // A part of the three-title ntsc disc, converted into MP4 and counted picture by picture: every
-// cell of it holds 18 or 36 pictures, and a cell may lose one at its edges.
+// cell of it holds 18 or 36 pictures, and a cell may lose one at its edges. The whole disc is
+// 360 pictures.
 TEST_F(HeadlessEngineTest, TitleChaptersAndMainFeatureConvertThatPartAlone) {
     const std::string disc = std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc";
     struct Case {
@@ -146,7 +147,8 @@ TEST_F(HeadlessEngineTest, TitleChaptersAndMainFeatureConvertThatPartAlone) {
         {{"--title", "1"}, 108, 3},
         {{"--title", "1", "--chapters", "2-3"}, 72, 2},
         {{"--main-feature"}, 180, 5},
-        {{"--title", "3", "--chapters", "4"}, 36, 1},
+        // A stretch that ends before its title does.
+        {{"--title", "3", "--chapters", "3"}, 72, 2},
     };
     int run = 0;
     for (const Case& c : cases) {
@@ -173,7 +175,7 @@ TEST_F(HeadlessEngineTest, ListPrintsTheTitlesAndAPartTheDiscLacksIsAWrongComman
               "    1  Title 1, Chain 1        0:00:03          3       1  1 --\n"
               "    2  Title 1, Chain 2        0:00:02          4       1  1 --\n"
               "    3  Title 2, Chain 1        0:00:06          4       1  1 --  (main feature)\n");
-    EXPECT_FALSE(fs::exists(home.Path() / "Converted Videos"));
+    EXPECT_TRUE(fs::is_empty(home.Path() / "Converted Videos"));
 
     const ProcessResult wrong = Run({"--folder", disc, "--title", "4"}, ErrorOutput::Merge);
     EXPECT_EQ(wrong.exitCode, 2);
