@@ -71,8 +71,10 @@ void CPersistedOptions::SaveSettings(IMovieVariables& movie) {
 }
 
 void CPersistedOptions::SaveStartConverts(IMovieVariables& movie) {
+    // Only a change is written: a store that never held the choice reads as the whole disc.
     const std::string text = movie.GetVariable(std::string(kStartConvertsKey.movieVariable));
-    if (!text.empty()) store_.WriteText(std::string(kStartConvertsKey.name), text);
+    if (!text.empty() && text != Read(kStartConvertsKey.name))
+        store_.WriteText(std::string(kStartConvertsKey.name), text);
 }
 
 }  // namespace zentavo

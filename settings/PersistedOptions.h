@@ -59,8 +59,8 @@ inline constexpr std::array<PersistedKey, 13> PersistedKeys{{
     {keys::VideoMethod, "0", "_root.SelectedVMethod", false},
 }};
 
-// What Start converts, stored beside them: a movie that never showed the choice (its variable
-// empty) leaves it as stored.
+// What Start converts, stored beside them when it changes: a movie that never showed the
+// choice (its variable empty) leaves it as stored.
 inline constexpr PersistedKey kStartConvertsKey{keys::StartConverts, "0", "_root.SelectedStart",
                                                 false};
 
@@ -85,7 +85,8 @@ class CPersistedOptions {
 
     // Writes the thirteen keys from the settings movie's variables.
     void SaveSettings(IMovieVariables& movie);
-    // Writes what Start converts from the movie, unless its variable is empty.
+    // Writes what Start converts from the movie when it differs from what is stored, unless
+    // its variable is empty.
     void SaveStartConverts(IMovieVariables& movie);
 
   private:

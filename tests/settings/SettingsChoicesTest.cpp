@@ -319,7 +319,7 @@ namespace zentavo {
 namespace {
 
 // What Start converts: its two names and the stored index after the settings' push, stored on
-// OK from the movie's choice; a movie that never showed it keeps the stored one.
+// OK when the movie's choice differs; a movie that never showed it keeps the stored one.
 TEST_F(SettingsChoicesTest, WhatStartConvertsIsShownAndStoredBesideTheSettings) {
     struct Case {
         const char* stored;  // nullptr: nothing stored yet
@@ -329,11 +329,12 @@ TEST_F(SettingsChoicesTest, WhatStartConvertsIsShownAndStoredBesideTheSettings) 
         const char* written;  // nullptr: nothing written for it
     };
     const Case cases[] = {
-        {nullptr, true, nullptr, StartConverts::WholeDisc, "0"},
+        {nullptr, true, nullptr, StartConverts::WholeDisc, nullptr},  // unchanged: not written
         {nullptr, true, "1", StartConverts::ChosenTitle, "1"},
         {"1", true, "0", StartConverts::WholeDisc, "0"},
+        {"1", true, nullptr, StartConverts::ChosenTitle, nullptr},
         {"1", false, nullptr, StartConverts::ChosenTitle, nullptr},
-        {"7", true, nullptr, StartConverts::WholeDisc, "7"},  // a hand-edited store
+        {"7", true, nullptr, StartConverts::WholeDisc, nullptr},  // a hand-edited store
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stored ? c.stored : "-") + (c.shown ? " shown" : ""));
