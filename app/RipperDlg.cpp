@@ -146,7 +146,10 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
                     *m.power, *m.sleeper, *m.lastError, *m.clock},
         p.services.appName);
 
-    p.planner->SetPartChoice([this] { return ChosenPart(); });
+    p.planner->SetPartChoice([this] {
+        return parts_->catalogue->StartPart(parts_->profile.options.startConverts ==
+                                            StartConverts::ChosenTitle);
+    });
     p.catalogue->SetChangeHandler([this] { ShowStartText(); });
 
     if (m.setTimerHandler) m.setTimerHandler([this](std::uint32_t id) { OnTimer(id); });
@@ -354,15 +357,6 @@ void CRipperDlg::SettingsCommand() {
     }
     // However the window closed, the main movie may use its area again.
     p.movie->SetVariable("_root.disableArea", "1");
-}
-
-PartFound CRipperDlg::ChosenPart() const {
-    const Parts& p = *parts_;
-    if (p.profile.options.startConverts != StartConverts::ChosenTitle) return {};
-    const std::optional<DiscPart> part = p.catalogue->ChosenPart();
-    if (!part) return {std::nullopt, kChooseATitle};
-    if (part->chapters.empty()) return {std::nullopt, kTickAChapter};
-    return {part, ""};
 }
 
 void CRipperDlg::ShowStartText() {

@@ -11,7 +11,6 @@
 
 #include "app/MachineServices.h"
 #include "platform/SettingsStore.h"
-#include "titles/PartChoice.h"
 
 class QDialog;
 class QEventLoop;
@@ -105,8 +104,6 @@ class CRipperDlg final : public QWidget {
     void ShowCatalogueViews(bool show);
     void ShowWindowMenu(const QPoint& at);
     void RefreshDrives();
-    // What Start converts by the stored choice: no part for the whole disc.
-    PartFound ChosenPart() const;
     void ShowStartText();
 
     void HandleDeviceNotices();

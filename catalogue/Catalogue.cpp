@@ -211,6 +211,14 @@ bool CCatalogue::ChooseAgain(const DiscPart& part) {
     return false;
 }
 
+PartFound CCatalogue::StartPart(bool chosenTitle) const {
+    if (!chosenTitle) return {};
+    const std::optional<DiscPart> part = ChosenPart();
+    if (!part) return {std::nullopt, kChooseATitle};
+    if (part->chapters.empty()) return {std::nullopt, kTickAChapter};
+    return {part, ""};
+}
+
 std::string CCatalogue::StartText(bool chosenTitle) const {
     if (disc_.TitleSets().empty()) return "";
     if (!chosenTitle) return kStartsWholeDisc;

@@ -73,6 +73,9 @@ class CCatalogue {
     // Selects the part's angle again and ticks exactly its chapters, after a load of the same
     // disc: false, and the load's own selection kept, when the model holds no such angle.
     bool ChooseAgain(const DiscPart& part);
+    // What Start converts: no part for the whole disc, else the chosen part, or why there is
+    // none to convert.
+    PartFound StartPart(bool chosenTitle) const;
     // What Start will convert, for the status line: the whole disc, or (chosenTitle) the part
     // chosen in the views and its length; "" while no disc is loaded.
     std::string StartText(bool chosenTitle) const;

@@ -132,7 +132,8 @@ std::vector<VobTitle> ReadPart(dvd_reader_t* dvd, const DiscPart& part) {
     }
     if (pgc && pgc->cell_playback && pgc->program_map && part.angle <= angles) {
         std::int32_t previous = -1;
-        for (const std::int32_t chapter : part.chapters) {
+        for (std::size_t k = 0; k < part.chapters.size(); ++k) {
+            const std::int32_t chapter = part.chapters[k];
             if (chapter > pgc->nr_of_programs) break;
             const int first = pgc->program_map[chapter - 1] - 1;
             const int end =
@@ -157,8 +158,8 @@ std::vector<VobTitle> ReadPart(dvd_reader_t* dvd, const DiscPart& part) {
                     {playback.first_sector, playback.last_sector, false, false, false});
             }
             // A stretch that ends before the chain does takes the sound of the cell after it.
-            const bool nextChosen = std::find(part.chapters.begin(), part.chapters.end(),
-                                              chapter + 1) != part.chapters.end();
+            const bool nextChosen =
+                k + 1 < part.chapters.size() && part.chapters[k + 1] == chapter + 1;
             if (!nextChosen && end < pgc->nr_of_cells &&
                 pgc->cell_playback[end].block_type != BLOCK_TYPE_ANGLE_BLOCK)
                 runs.back().cells.push_back({pgc->cell_playback[end].first_sector,

@@ -67,8 +67,13 @@ TEST_F(ChosenPartTest, TheStatusLineFollowsTheTreeAndTheBoxes) {
     EXPECT_GT(heard, before);
     EXPECT_EQ(catalogue.StartText(true),
               "Start converts Title 1, Program Chain 2, chapter 4 (0:00:01)");
+    EXPECT_EQ(catalogue.StartPart(true).part, (DiscPart{1, 2, 1, {4}}));
     Untick(3);
     EXPECT_EQ(catalogue.StartText(true), kTickAChapter);
+    EXPECT_EQ(catalogue.StartPart(true).error, kTickAChapter);
+    EXPECT_EQ(catalogue.StartPart(true).part, std::nullopt);
+    EXPECT_EQ(catalogue.StartPart(false).part, std::nullopt);
+    EXPECT_EQ(catalogue.StartPart(false).error, "");
     // The whole disc is converted whatever is ticked.
     EXPECT_EQ(catalogue.StartText(false), kStartsWholeDisc);
 }
@@ -96,6 +101,7 @@ TEST_F(ChosenPartTest, NoDiscNoTextNoTitleNoPart) {
     tree.SelectItem(tree.Children(kNoTreeItem).front());  // a title set, not an angle
     EXPECT_EQ(catalogue.ChosenPart(), std::nullopt);
     EXPECT_EQ(catalogue.StartText(true), kChooseATitle);
+    EXPECT_EQ(catalogue.StartPart(true).error, kChooseATitle);
     catalogue.Unload();
     EXPECT_EQ(catalogue.StartText(true), "");
     EXPECT_EQ(catalogue.StartText(false), "");
