@@ -154,13 +154,25 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     p.settingsDlg = std::make_unique<CSettingsDlg>(
         this, p.services.moduleFolder, *p.services.settings, *m.files,
         m.drives->ToLetter(p.services.moduleFolder + "codecs.ini"));
+    // The disc is read again as the rip starts; what the user chose in the views stays chosen.
+    const auto reload = [this](const std::string& folder) {
+        CCatalogue& catalogue = *parts_->catalogue;
+        const std::optional<DiscPart> chosen = catalogue.ChosenPart();
+        catalogue.LoadFolder(folder);
+        if (chosen) catalogue.ChooseAgain(*chosen);
+    };
     p.planner = std::make_unique<CRipPlanner>(
-        *p.disc, [this](const std::string& folder) { parts_->catalogue->LoadFolder(folder); },
-        p.profile,
+        *p.disc, reload, p.profile,
         RipServices{*p.ripDesktop, p.questions, *m.messageBox, *m.saveDialog, *m.outputFiles,
                     *m.drives, *m.timers, *p.preview, *m.engine, *m.driveControl, *m.shell,
                     *m.power, *m.sleeper, *m.lastError, *m.clock},
         p.services.appName);
+
+    p.planner->SetPartChoice([this] {
+        return parts_->catalogue->StartPart(parts_->profile.options.startConverts ==
+                                            StartConverts::ChosenTitle);
+    });
+    p.catalogue->SetChangeHandler([this] { ShowStartText(); });
 
     if (m.setTimerHandler) m.setTimerHandler([this](std::uint32_t id) { OnTimer(id); });
     p.movie->Widget()->installEventFilter(this);
@@ -233,6 +245,7 @@ void CRipperDlg::OnInitDialog() {
 
     LoadStartupProfile(p.profile, *p.services.settings, *p.machine.files, *p.machine.drives,
                        p.services.moduleFolder);
+    ShowStartText();
     p.movie->SetVariable(vars::kPreview, "false");
     p.panel->ClearDiscInfo();
 }
@@ -370,9 +383,17 @@ void CRipperDlg::SettingsCommand() {
         p.profile.CopyAudioPart(chosen);
         p.profile.CopyVideoPart(chosen);
         p.profile.CopyOptionsPart(chosen);
+        ShowStartText();
     }
     // However the window closed, the main movie may use its area again.
     p.movie->SetVariable("_root.disableArea", "1");
+}
+
+void CRipperDlg::ShowStartText() {
+    Parts& p = *parts_;
+    p.movie->SetVariable(
+        kStartTextVariable,
+        p.catalogue->StartText(p.profile.options.startConverts == StartConverts::ChosenTitle));
 }
 
 void CRipperDlg::Drag() {

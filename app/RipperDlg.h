@@ -39,6 +39,8 @@ inline constexpr const char* kSelectDrive = "Select DVD Drive.";
 inline constexpr const char* kSelectOutput = "Select a Destintion Folder.";
 // The output folder as the movie shows it, beside "_root.outputDir" that holds its letter path.
 inline constexpr const char* kOutputDirShown = "_root.outputDirShown";
+// The status line's words on what Start converts, while no rip runs.
+inline constexpr const char* kStartTextVariable = "_root.startText";
 
 // What the main window takes from outside: the program's own files and name, the stored
 // settings, and the machine's services, all given (tests give fakes in their places).
@@ -106,6 +108,7 @@ class CRipperDlg final : public QWidget {
     void ShowCatalogueViews(bool show);
     void ShowWindowMenu(const QPoint& at);
     void RefreshDrives();
+    void ShowStartText();
 
     void HandleDeviceNotices();
 

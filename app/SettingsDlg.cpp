@@ -23,7 +23,11 @@ CSettingsDlg::CSettingsDlg(QWidget* owner, std::string moduleFolder, ISettingsSt
     FixWindowSize(*this, area.size());
     movie_ = std::make_unique<CShockwaveFlash>(this);
     movie_->Widget()->setGeometry(area);
-    timers_ = std::make_unique<QtTimers>([this](std::uint32_t id) { choices_->OnTimer(id); });
+    timers_ = std::make_unique<QtTimers>([this](std::uint32_t id) {
+        const bool pushed = choices_->Pushed();
+        choices_->OnTimer(id);
+        if (!pushed && choices_->Pushed()) choices_->PushStartConverts();
+    });
     choices_ = std::make_unique<CSettingsChoices>(*movie_, store, *timers_, files,
                                                   std::move(codecsIniPath));
     movie_->SetCommandHandler([this](const std::string& command, const std::string& args) {

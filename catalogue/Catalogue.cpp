@@ -1,7 +1,10 @@
 // Catalogue logic over any tree and list that offer the native views' operations.
 #include "catalogue/Catalogue.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "base/Format.h"
 
 namespace zentavo {
 
@@ -60,6 +63,7 @@ LoadOutcome CCatalogue::LoadFolder(const std::string& path) {
     // Where the disc is read from as the machine names it: a copied disc's folder, say.
     panel_.ShowDiscSource(disc_.Label(), disc_.Drives().ShownPath(DiscRoot(disc_.GetDiscFolder())));
     FillTitleTree();  // lists even title sets and chains without a usable angle
+    Changed();
     if (outcome == LoadOutcome::NoUsableAngle) {
         OnSelectionChanged();
         messageBox_.Show("Invalid directory !", appName_, MessageButtons::Ok, MessageIcon::Stop);
@@ -75,6 +79,7 @@ void CCatalogue::Unload() {
     panel_.ClearDiscInfo();
     ReadTreeSelection();
     FillChapterList();
+    Changed();
 }
 
 double CCatalogue::DisplayAspect() const {
@@ -94,6 +99,7 @@ void CCatalogue::ClearSelection() {
 bool CCatalogue::FillTitleTree() {
     ClearSelection();
     tree_.DeleteAllItems();
+    angleItems_.clear();
 
     std::uint32_t best = 0;
     TreeItem bestItem = kNoTreeItem;
@@ -109,6 +115,7 @@ bool CCatalogue::FillTitleTree() {
                 const TreeItem angleItem =
                     tree_.InsertItem(angle->Label(), kCameraImage, kCameraImage, chainItem);
                 tree_.SetItemData(angleItem, angle.get());
+                angleItems_.emplace_back(angle.get(), angleItem);
                 // Only a strictly larger angle wins, so the first of equals stays.
                 if (angle->totalSectors > best) {
                     best = angle->totalSectors;
@@ -158,6 +165,7 @@ int CCatalogue::OnSelectionChanged() {
     ReadTreeSelection();
     FillChapterList();
     panel_.UpdateDiscInfo(selectedTitleSet_, disc_.GetVmgInfo());
+    Changed();
     return 0;
 }
 
@@ -170,8 +178,63 @@ int CCatalogue::OnChapterClick(int row, int x) {
                 piece->selected = !clear;
         }
         WriteCheckStates();
+        Changed();
     }
     return 1;
+}
+
+std::optional<DiscPart> CCatalogue::ChosenPart() const {
+    if (!selectedAngle_ || !selectedTitleSet_) return std::nullopt;
+    const auto& entries = selectedTitleSet_->video.chainEntries;
+    for (std::size_t c = 0; c < entries.size(); ++c)
+        for (std::size_t a = 0; a < entries[c]->angles.size(); ++a)
+            if (entries[c]->angles[a].get() == selectedAngle_)
+                return PartOfAngle(*selectedTitleSet_, c, a);
+    return std::nullopt;
+}
+
+bool CCatalogue::ChooseAgain(const DiscPart& part) {
+    const CAngle* angle = AngleOfPart(disc_.TitleSets(), part);
+    if (!angle) return false;
+    for (const auto& [itemAngle, item] : angleItems_) {
+        if (itemAngle != angle) continue;
+        tree_.SelectItem(item);  // fills the chapter list before it returns
+        if (selectedAngle_ != angle) return false;
+        for (auto& chapter : selectedAngle_->chapters) {
+            const bool ticked = std::find(part.chapters.begin(), part.chapters.end(),
+                                          chapter->index + 1) != part.chapters.end();
+            for (auto& piece : chapter->pieces) piece->selected = ticked;
+        }
+        WriteCheckStates();
+        Changed();
+        return true;
+    }
+    return false;
+}
+
+PartFound CCatalogue::StartPart(bool chosenTitle) const {
+    if (!chosenTitle) return {};
+    const std::optional<DiscPart> part = ChosenPart();
+    if (!part) return {std::nullopt, kChooseATitle};
+    if (part->chapters.empty()) return {std::nullopt, kTickAChapter};
+    return {part, ""};
+}
+
+std::string CCatalogue::StartText(bool chosenTitle) const {
+    if (disc_.TitleSets().empty()) return "";
+    if (!chosenTitle) return kStartsWholeDisc;
+    const std::optional<DiscPart> part = ChosenPart();
+    if (!part) return kChooseATitle;
+    if (part->chapters.empty()) return kTickAChapter;
+    std::string text = Format("Start converts Title %d", static_cast<int>(part->titleSet));
+    const auto& entries = selectedTitleSet_->video.chainEntries;
+    if (entries.size() > 1) text += Format(", Program Chain %d", static_cast<int>(part->chain));
+    const auto chain = static_cast<std::size_t>(part->chain - 1);
+    if (entries[chain]->angles.size() > 1)
+        text += Format(", Angle %d", static_cast<int>(part->angle));
+    text += part->chapters.size() == 1 ? ", chapter " : ", chapters ";
+    return text + ChapterRanges(part->chapters) + " (" +
+           ClockText(PartSeconds(*selectedTitleSet_, *part)) + ")";
 }
 
 void CCatalogue::WriteCheckStates() {

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/DiscInfoPanel.h"
 #include "disc/DvdDisc.h"
 #include "platform/CatalogueViews.h"
 #include "platform/MessageBox.h"
+#include "titles/PartChoice.h"
 
 namespace zentavo {
 
@@ -62,6 +67,21 @@ class CCatalogue {
     // References into the disc's title model, or null; reset before every load.
     CTitleSet* SelectedTitleSet() const { return selectedTitleSet_; }
     CAngle* SelectedAngle() const { return selectedAngle_; }
+    // The selected angle's chain with the chapters ticked in it; none while no angle is
+    // selected.
+    std::optional<DiscPart> ChosenPart() const;
+    // Selects the part's angle again and ticks exactly its chapters, after a load of the same
+    // disc: false, and the load's own selection kept, when the model holds no such angle.
+    bool ChooseAgain(const DiscPart& part);
+    // What Start converts: no part for the whole disc, else the chosen part, or why there is
+    // none to convert.
+    PartFound StartPart(bool chosenTitle) const;
+    // What Start will convert, for the status line: the whole disc, or (chosenTitle) the part
+    // chosen in the views and its length; "" while no disc is loaded.
+    std::string StartText(bool chosenTitle) const;
+    // Hears every change of the selection or the ticks, and every load.
+    void SetChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
+
     // Width over height of the disc's picture as the selected title set (else the first)
     // says: 16:9 or 4:3; 0 when it says neither.
     double DisplayAspect() const;
@@ -76,8 +96,20 @@ class CCatalogue {
     CDiscInfoPanel& panel_;
     IMessageBox& messageBox_;
     std::string appName_;
+    void Changed() const {
+        if (changed_) changed_();
+    }
+
     CTitleSet* selectedTitleSet_ = nullptr;
     CAngle* selectedAngle_ = nullptr;
+    // Each angle's tree item, in tree order.
+    std::vector<std::pair<const CAngle*, TreeItem>> angleItems_;
+    std::function<void()> changed_;
 };
+
+// The status line's words.
+inline constexpr const char* kStartsWholeDisc = "Start converts the whole disc";
+inline constexpr const char* kChooseATitle = "Choose a title in the tree to convert";
+inline constexpr const char* kTickAChapter = "Tick the chapters to convert";
 
 }  // namespace zentavo

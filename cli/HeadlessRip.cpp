@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "app/RipperSetup.h"
+#include "base/Format.h"
 #include "base/Text.h"
 #include "cli/TerminalFrontEnd.h"
 #include "disc/DvdDisc.h"
@@ -58,6 +59,34 @@ fs::path FolderRoot(const std::string& folder) {
 
 }  // namespace
 
+std::string CatalogueTable(const std::vector<std::unique_ptr<CTitleSet>>& titleSets) {
+    std::string table = "Title  Tree place              Length    Chapters  Angles  Audio\n";
+    const std::vector<TitlePlace> titles = TitlesInOrder(titleSets);
+    const std::optional<AnglePlace> main = MainFeature(titleSets);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const TitlePlace& title = titles[i];
+        const CChainEntry& entry = *title.titleSet->video.chainEntries[title.chainIndex];
+        const CAngle* first = entry.angles.empty() ? nullptr : entry.angles.front().get();
+        const std::string place =
+            Format("Title %d, Chain %d", static_cast<int>(title.titleSet->number),
+                   static_cast<int>(entry.number));
+        std::string audio;
+        for (const AudioStream& stream : title.titleSet->audioStreams) {
+            if (!audio.empty()) audio += ", ";
+            audio += std::to_string(stream.number) + " " +
+                     (stream.language.empty() ? std::string("--") : stream.language);
+        }
+        const bool isMain =
+            main && main->titleSet == title.titleSet && main->chainIndex == title.chainIndex;
+        table += Format("%5d  %-22s  %-8s  %8d  %6d  %s%s\n", static_cast<int>(i + 1),
+                        place.c_str(), ClockText(first ? first->totalDuration : 0.0).c_str(),
+                        static_cast<int>(first ? first->chapters.size() : 0),
+                        static_cast<int>(entry.angles.size()),
+                        audio.empty() ? "none" : audio.c_str(), isMain ? "  (main feature)" : "");
+    }
+    return table;
+}
+
 std::vector<VirtualDrive> RunDrives(const RipOptions& options) {
     // A folder plays a virtual drive's root, as ZENTAVO_DRIVES makes one.
     if (options.folder.empty()) return {};
@@ -84,6 +113,18 @@ struct CHeadlessRip::Parts {
     bool interrupted = false;
 
     void Say(const std::string& line) { terminal->Say(services.appName + ": " + line); }
+
+    // The command line's part of the disc, else the stored choice: the whole disc, or the
+    // title the tree selects at load with all its chapters.
+    PartFound ChosenPart() {
+        const PartRequest& request = options.part;
+        if (request.Empty() && profile.options.startConverts != StartConverts::ChosenTitle)
+            return {};
+        PartFound found = FindPart(disc->TitleSets(), request);
+        if (!found.error.empty()) partError = found.error;
+        return found;
+    }
+    std::string partError;  // the disc has no part such as the command line names
 };
 
 CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& services)
@@ -116,6 +157,8 @@ CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& se
                     *m.timers, p.preview, *m.engine, *m.driveControl, *p.terminal, *m.power,
                     *m.sleeper, *m.lastError, *m.clock},
         services.appName);
+
+    p.planner->SetPartChoice([this] { return parts_->ChosenPart(); });
 
     // A container chosen here behaves as one chosen in the settings window: the codec indexes
     // start again at its lists' first entries, the most useful pair codecs.ini offers.
@@ -176,6 +219,8 @@ int CHeadlessRip::Finish() {
         p.Say(p.setupError);
         return kExitUsage;
     }
+    // The planner has shown the reason.
+    if (!p.partError.empty()) return kExitUsage;
     const RipReport& report = p.planner->Report();
     if (!report.keptFile.empty())
         p.Say("the incomplete file is kept as " + p.terminal->Native(report.keptFile));
@@ -207,7 +252,23 @@ int CHeadlessRip::Finish() {
     return kExitFailed;
 }
 
+int CHeadlessRip::List() {
+    Parts& p = *parts_;
+    if (!p.setupError.empty()) {
+        p.Say(p.setupError);
+        return kExitUsage;
+    }
+    if (!p.disc->FindDisc(DiscPlace{p.driveLetter, ""})) {
+        p.Say("no DVD-Video disc was found");
+        return kExitNoDisc;
+    }
+    p.disc->LoadFolder(p.disc->GetDiscFolder());
+    *p.services.out << CatalogueTable(p.disc->TitleSets()) << std::flush;
+    return kExitConverted;
+}
+
 int CHeadlessRip::Run() {
+    if (parts_->options.list) return List();
     if (Start()) {
         QEventLoop loop;
         parts_->loop = &loop;

@@ -13,6 +13,7 @@
 #include "cli/RipOptions.h"
 #include "platform/DriveNamespace.h"
 #include "platform/SettingsStore.h"
+#include "titles/PartChoice.h"
 
 namespace zentavo {
 
@@ -37,6 +38,10 @@ struct HeadlessServices {
 // The drives a run adds to the machine's: a --folder disc plays a virtual drive.
 std::vector<VirtualDrive> RunDrives(const RipOptions& options);
 
+// The --list table: one row per title in TitlesInOrder's numbering, with its place in the tree,
+// its first angle's length and chapters, its angles and its title set's audio streams.
+std::string CatalogueTable(const std::vector<std::unique_ptr<CTitleSet>>& titleSets);
+
 // The letter a --folder disc is given: virtual drives take their letters first, so it is D:.
 inline constexpr char kFolderDriveLetter = 'D';
 
@@ -58,8 +63,10 @@ class CHeadlessRip {
     // The exit code; the reason goes to standard error, the converted file's native path to
     // standard output.
     int Finish();
-    // Start, the event loop while the rip runs, Finish.
+    // Start, the event loop while the rip runs, Finish; with --list, List.
     int Run();
+    // Prints the disc's titles; the exit code.
+    int List();
 
     CRipPlanner& Planner() const;
     const DriveNamespace& Drives() const;

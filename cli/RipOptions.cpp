@@ -24,6 +24,26 @@ std::optional<OverwriteAnswer> OverwriteOf(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<std::int32_t> PositiveOf(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 1) return std::nullopt;
+    return value;
+}
+
+// "A" or "A-B", from 1, A not past B.
+bool ChaptersOf(std::string_view text, PartRequest& part) {
+    const std::size_t dash = text.find('-');
+    const std::optional<std::int32_t> first = PositiveOf(text.substr(0, dash));
+    const std::optional<std::int32_t> last =
+        dash == std::string_view::npos ? first : PositiveOf(text.substr(dash + 1));
+    if (!first || !last || *first > *last) return false;
+    part.firstChapter = first;
+    part.lastChapter = last;
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::int32_t> ContainerOf(std::string_view nameOrIndex) {
@@ -50,13 +70,19 @@ ParsedOptions ParseRipOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        if (name == "--help" || name == "-h") {
+        if (name == "--help" || name == "-h" || name == "--main-feature" || name == "--list") {
             if (value) return {std::nullopt, name + " takes no value"};
-            options.help = true;
+            if (name == "--main-feature")
+                options.part.mainFeature = true;
+            else if (name == "--list")
+                options.list = true;
+            else
+                options.help = true;
             continue;
         }
         const bool known = name == "--drive" || name == "--folder" || name == "--container" ||
-                           name == "--output" || name == "--answer-overwrite";
+                           name == "--output" || name == "--answer-overwrite" ||
+                           name == "--title" || name == "--chapters" || name == "--angle";
         if (!known) return {std::nullopt, "unknown option " + args[i]};
         if (!value) {
             if (i + 1 >= args.size()) return {std::nullopt, name + " needs a value"};
@@ -73,6 +99,20 @@ ParsedOptions ParseRipOptions(const std::vector<std::string>& args) {
         } else if (name == "--container") {
             options.container = ContainerOf(*value);
             if (!options.container) return {std::nullopt, "no container " + *value};
+        } else if (name == "--title") {
+            options.part.title = PositiveOf(*value);
+            if (!options.part.title)
+                return {std::nullopt, "--title takes a title number from 1, not " + *value};
+        } else if (name == "--chapters") {
+            if (!ChaptersOf(*value, options.part))
+                return {std::nullopt,
+                        "--chapters takes A or A-B, chapter numbers from 1 with A "
+                        "not past B, not " +
+                            *value};
+        } else if (name == "--angle") {
+            options.part.angle = PositiveOf(*value);
+            if (!options.part.angle)
+                return {std::nullopt, "--angle takes an angle number from 1, not " + *value};
         } else if (name == "--output") {
             if (value->empty()) return {std::nullopt, "--output needs a folder"};
             options.output = *value;
@@ -84,6 +124,8 @@ ParsedOptions ParseRipOptions(const std::vector<std::string>& args) {
     }
     if (driveGiven && !options.folder.empty())
         return {std::nullopt, "--drive and --folder name two discs; give one"};
+    if (options.part.title && options.part.mainFeature)
+        return {std::nullopt, "--title and --main-feature name two titles; give one"};
     return {options, ""};
 }
 
@@ -99,6 +141,12 @@ std::string UsageText(std::string_view program) {
            "       " +
            std::string(p.size(), ' ') +
            " [--output FOLDER] [--answer-overwrite yes|no]\n"
+           "       " +
+           std::string(p.size(), ' ') +
+           " [--title N|--main-feature] [--chapters A[-B]] [--angle K]\n"
+           "       " +
+           p +
+           " [--drive D|--folder PATH] --list\n"
            "Converts a DVD-Video disc into one video file with Ripper's stored settings.\n"
            "  --drive D           the disc's drive letter (default: the first from D: on\n"
            "                      that holds a DVD-Video disc)\n"
@@ -108,6 +156,15 @@ std::string UsageText(std::string_view program) {
            "                      " +
            containers +
            "\n"
+           "  --title N           only title N, numbered as --list shows (chapters and\n"
+           "                      angle: all of them and the first, unless given)\n"
+           "  --main-feature      only the longest title, as Ripper's tree selects it\n"
+           "  --chapters A[-B]    only chapters A to B of the title (default title: the\n"
+           "                      main feature)\n"
+           "  --angle K           the title's angle K\n"
+           "                      Without these, Start's stored choice holds: the whole\n"
+           "                      disc, or the main feature\n"
+           "  --list              prints the disc's titles and converts nothing\n"
            "  --output FOLDER     where the file goes (default: ~/Converted Videos)\n"
            "  --answer-overwrite  the answer when the file exists (without it: asked on\n"
            "                      a terminal, else no: a free name is taken)\n"

@@ -1,5 +1,5 @@
-// zentavo-rip's command line: which disc, which container, where to, and the answer to the
-// overwrite question. Options are for one run: nothing of them is stored.
+// zentavo-rip's command line: which disc and which part of it, which container, where to, and
+// the answer to the overwrite question. Options are for one run: nothing of them is stored.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "titles/PartChoice.h"
 
 namespace zentavo {
 
@@ -27,6 +29,9 @@ struct RipOptions {
     std::optional<std::int32_t> container;  // index into ContainerTable
     std::string output;                     // native output folder; empty: the program's own
     OverwriteAnswer overwrite = OverwriteAnswer::Ask;
+    // A title, its chapters and angle, or the main feature; empty: the stored choice.
+    PartRequest part;
+    bool list = false;  // the disc's titles are printed, nothing is converted
     bool help = false;
 };
 

@@ -107,6 +107,7 @@ IfoContents CIfoReader::Parse(const std::string& path, VideoAttributeField field
     IfoContents contents;
     contents.kind = kind_;
     if (Holds(IfoTable::Mat)) contents.video = DecodeVideoAttributes(field);
+    if (Holds(IfoTable::Mat) && kind_ == IfoKind::Vts) contents.audio = DecodeAudioStreams();
     if (Holds(IfoTable::Tmapti)) CheckTableEnd(IfoTable::Tmapti, 4);
     if (Holds(IfoTable::Pgci))
         contents.chains = DecodeProgramChains(cellAllowance, contents.chainsCut);
@@ -214,6 +215,42 @@ VideoAttributes CIfoReader::DecodeVideoAttributes(VideoAttributeField field) con
     video.letterbox = (b & 0x04) == 0 ? "no" : ((a & 0x01) ? "not auto" : "auto");
     video.source = t == 1 ? ((b & 0x01) ? "film" : "camera") : "";
     return video;
+}
+
+std::vector<AudioStream> CIfoReader::DecodeAudioStreams() {
+    const ByteView mat = Table(IfoTable::Mat);
+    constexpr std::uint16_t kCountAt = 0x202, kFirstAt = 0x204, kEntrySize = 8;
+    constexpr std::uint16_t kMostStreams = 8;
+    std::uint16_t count = 0;
+    if (!mat.BE16(kCountAt, count)) return {};
+    if (count > kMostStreams) {
+        ReportError(
+            Format("audio stream count %u past %u", unsigned{count}, unsigned{kMostStreams}));
+        count = kMostStreams;
+    }
+    static const char* const kCoding[] = {"AC-3", "", "MPEG-1", "MPEG-2", "LPCM", "", "DTS", ""};
+    std::vector<AudioStream> streams;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const auto at = static_cast<std::uint16_t>(kFirstAt + i * kEntrySize);
+        std::uint8_t mode = 0, format = 0, first = 0, second = 0;
+        if (!mat.U8(at, mode) || !mat.U8(at + 1u, format) || !mat.U8(at + 2u, first) ||
+            !mat.U8(at + 3u, second))
+            break;
+        AudioStream stream;
+        stream.number = i + 1;
+        stream.coding = kCoding[(mode >> 5) & 7u];
+        stream.channels = (format & 7) + 1;
+        // The language code counts only where the language type says one is given, and only
+        // as two letters: a disc author's spaces or zeros name no language.
+        const auto letter = [](std::uint8_t c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        };
+        if (((mode >> 2) & 3u) == 1 && letter(first) && letter(second)) {
+            stream.language = {static_cast<char>(first | 0x20), static_cast<char>(second | 0x20)};
+        }
+        streams.push_back(std::move(stream));
+    }
+    return streams;
 }
 
 namespace {

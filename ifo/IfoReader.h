@@ -74,6 +74,7 @@ class CIfoReader {
     TableSlot& Slot(IfoTable t) { return tables_[static_cast<std::size_t>(t)]; }
 
     VideoAttributes DecodeVideoAttributes(VideoAttributeField field) const;
+    std::vector<AudioStream> DecodeAudioStreams();
     std::vector<ProgramChain> DecodeProgramChains(std::size_t cellAllowance, bool& cut);
     std::vector<CellAddress> DecodeCellAddresses();
     void CheckTableEnd(IfoTable table, std::uint64_t endAddressOffset);

@@ -35,6 +35,15 @@ struct VideoAttributes {
     std::string source;
 };
 
+// One audio stream of a title set's titles, as its attribute entry in the VTSI_MAT gives it.
+struct AudioStream {
+    std::int32_t number = 0;  // from 1, as the engine's audio tracks are counted
+    std::string language;     // two lower-case letters (ISO 639), "" when the disc names none
+    std::string coding;       // "AC-3", "MPEG-1", "MPEG-2", "LPCM", "DTS", "" when reserved
+    std::int32_t channels = 0;
+    bool operator==(const AudioStream&) const = default;
+};
+
 // One cell of a program chain: its playback entry and its position entry.
 struct CellPlayback {
     std::int32_t position = 0;  // 0-based, in the chain's cell list
@@ -68,6 +77,8 @@ struct IfoContents {
     IfoKind kind = IfoKind::None;
     // Decoded whenever the MAT is held, whatever the kind.
     VideoAttributes video;
+    // A title-set file's audio streams, in attribute order.
+    std::vector<AudioStream> audio;
     // Only for a video manager file.
     std::optional<VmgInfo> vmg;
     // Title-set files only, in table order.

@@ -1,10 +1,10 @@
 // Composing a rip's job and handing it to the engine: the Start command, StartNextJob and
 // SubmitJob.
 //
-// A rip converts what the engine picks from the disc the catalogue shows: the MRL names the
-// drive, or the folder of a copied disc, and nothing else, so the title, chain, angle and
-// chapters selected in the catalogue are for display only. That is the program's own choice, not an
-// omission.
+// By default a rip converts what the engine picks from the disc the catalogue shows: the MRL
+// names the drive, or the folder of a copied disc, and nothing else. When the user chose to
+// convert the title of the tree, the part chosen goes to the engine as an item option of its
+// own beside the chain text, which is the same for both.
 #include "rip/RipPlanner.h"
 
 #include <exception>
@@ -46,6 +46,16 @@ void CRipPlanner::StartRip(const DiscPlace& place, bool preview) {
     }
     // The rip goes on whatever the reload finds: the engine reads the disc folder itself.
     if (reload_) reload_(disc_.GetDiscFolder());
+    part_.reset();
+    if (choosePart_) {
+        PartFound chosen = choosePart_();
+        if (!chosen.error.empty()) {
+            state_.ripActive = false;
+            ShowError(chosen.error);
+            return;
+        }
+        part_ = std::move(chosen.part);
+    }
 
     state_.previewEnabled = preview;
     ripStartedAt_ = io_.clock.Seconds();
@@ -170,7 +180,8 @@ void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText
     std::uint32_t code = 0;
     try {
         if (io_.preview.Exists()) io_.preview.Destroy();
-        const std::vector<std::string> options{chainText};
+        std::vector<std::string> options{chainText};
+        if (part_) options.push_back(PartOption(*part_));
         if (io_.preview.Create()) {
             if (state_.previewEnabled) io_.preview.Show();
             io_.sleeper.Sleep(500);

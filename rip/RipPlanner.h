@@ -28,6 +28,7 @@
 #include "rip/RipReport.h"
 #include "rip/RipState.h"
 #include "settings/EncodingProfile.h"
+#include "titles/PartChoice.h"
 
 namespace zentavo {
 
@@ -54,6 +55,10 @@ struct RipServices {
 // it finds.
 using DiscReload = std::function<void(const std::string& discFolder)>;
 
+// What Start converts, asked once the disc has been read again: no part (the whole disc, as
+// the engine plays it) or a part of it. An error ends the Start with its message.
+using PartChoice = std::function<PartFound()>;
+
 class CRipPlanner {
   public:
     // disc and profile are the main window's; appName captions the messages that have no
@@ -70,6 +75,10 @@ class CRipPlanner {
     void StartRip(char driveLetter, bool preview = false) {
         StartRip(DiscPlace{driveLetter, ""}, preview);
     }
+    // Without a choice every rip converts the whole disc.
+    void SetPartChoice(PartChoice choice) { choosePart_ = std::move(choice); }
+    // The part the current or last rip converts; none for the whole disc.
+    const std::optional<DiscPart>& Part() const { return part_; }
     void StartNextJob();
     void SubmitJob(const std::string& mrl, const std::string& chainText);
 
@@ -171,6 +180,8 @@ class CRipPlanner {
 
     CDvdDisc& disc_;
     DiscReload reload_;
+    PartChoice choosePart_;
+    std::optional<DiscPart> part_;
     CEncodingProfile& profile_;
     RipServices io_;
     std::string appName_;

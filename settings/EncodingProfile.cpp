@@ -35,4 +35,8 @@ bool ApplyExtensionOverride(CEncodingProfile& profile, std::string_view extensio
     return true;
 }
 
+StartConverts StartConvertsValue(std::string_view text) {
+    return text == "1" ? StartConverts::ChosenTitle : StartConverts::WholeDisc;
+}
+
 }  // namespace zentavo

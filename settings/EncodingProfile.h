@@ -8,6 +8,15 @@
 
 namespace zentavo {
 
+// What the Start command converts: the whole disc as the engine plays it, or the title set's
+// chain and angle chosen in the tree with its ticked chapters.
+enum class StartConverts : std::int32_t { WholeDisc = 0, ChosenTitle = 1 };
+
+// The choice an index text stands for: "1" the chosen title, anything else the whole disc.
+StartConverts StartConvertsValue(std::string_view text);
+// The names the settings window offers, in index order, bar-joined.
+inline constexpr const char* kStartConvertsNames = "The whole disc|The title chosen in the tree";
+
 struct CEncodingProfile {
     struct VideoPart {
         std::string mux;                   // muxer name; set from videoMethod for each job
@@ -33,6 +42,7 @@ struct CEncodingProfile {
         std::int32_t openFolderWhenDone = 0;
         std::int32_t lockDriveWhileRipping = 1;
         std::int32_t ejectWhenDone = 0;
+        StartConverts startConverts = StartConverts::WholeDisc;
         bool operator==(const OptionsPart&) const = default;
     };
 

@@ -15,6 +15,7 @@ const PersistedKey* FindKey(std::string_view name) {
     for (const PersistedKey& key : PersistedKeys) {
         if (key.name == name) return &key;
     }
+    if (name == kStartConvertsKey.name) return &kStartConvertsKey;
     return nullptr;
 }
 
@@ -41,6 +42,7 @@ void CPersistedOptions::LoadPersistedProfile(CEncodingProfile& profile,
     options.lockDriveWhileRipping = DecimalValue(Read(keys::LockDVDWhileRipping));
     options.openFolderWhenDone = DecimalValue(Read(keys::OpenFolderWhenDone));
     options.shutdownWhenComplete = DecimalValue(Read(keys::ShutdownWhenCompelete));
+    options.startConverts = StartConvertsValue(Read(keys::StartConverts));
 
     // The container comes first: the codec indexes are positions in its codec lists.
     auto& video = profile.video;
@@ -66,6 +68,13 @@ void CPersistedOptions::SaveSettings(IMovieVariables& movie) {
         if (key.isOption) text.assign(1, IsOptionSet(text) ? '1' : '0');
         store_.WriteText(std::string(key.name), text);
     }
+}
+
+void CPersistedOptions::SaveStartConverts(IMovieVariables& movie) {
+    // Only a change is written: a store that never held the choice reads as the whole disc.
+    const std::string text = movie.GetVariable(std::string(kStartConvertsKey.movieVariable));
+    if (!text.empty() && text != Read(kStartConvertsKey.name))
+        store_.WriteText(std::string(kStartConvertsKey.name), text);
 }
 
 }  // namespace zentavo

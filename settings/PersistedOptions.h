@@ -1,5 +1,5 @@
-// The thirteen options kept per user between runs: the five yes/no options and the choice
-// indexes of the encoding settings, all stored as text in the settings store.
+// The options kept per user between runs: the five yes/no options, the choice indexes of the
+// encoding settings and what Start converts, all stored as text in the settings store.
 #pragma once
 
 #include <array>
@@ -29,6 +29,8 @@ inline constexpr std::string_view VideoCodec = "video_codec";
 inline constexpr std::string_view VideoBitrate = "video_bitrate";
 inline constexpr std::string_view VideoScale = "video_scale";
 inline constexpr std::string_view VideoMethod = "video_method";
+// 0: the whole disc; 1: the title chosen in the tree.
+inline constexpr std::string_view StartConverts = "start_converts";
 }  // namespace keys
 
 // One stored value: its key, the text a missing value reads as, and the settings movie variable
@@ -40,7 +42,7 @@ struct PersistedKey {
     bool isOption;  // stored as "1" or "0" from the movie's text, else stored unchanged
 };
 
-// All thirteen, in the order SaveSettings writes them.
+// The thirteen the settings window has always stored, in the order SaveSettings writes them.
 inline constexpr std::array<PersistedKey, 13> PersistedKeys{{
     {keys::DonotAskWhenOverwriteExistingFiles, "0", "_root.overwriting", true},
     {keys::ShutdownWhenCompelete, "0", "_root.stutdown", true},
@@ -57,6 +59,11 @@ inline constexpr std::array<PersistedKey, 13> PersistedKeys{{
     {keys::VideoMethod, "0", "_root.SelectedVMethod", false},
 }};
 
+// What Start converts, stored beside them when it changes: a movie that never showed the
+// choice (its variable empty) leaves it as stored.
+inline constexpr PersistedKey kStartConvertsKey{keys::StartConverts, "0", "_root.SelectedStart",
+                                                false};
+
 // True for exactly "true" or "1" (case counts): how a movie's option text reads as set.
 bool IsOptionSet(std::string_view movieText);
 
@@ -64,7 +71,7 @@ class CPersistedOptions {
   public:
     explicit CPersistedOptions(ISettingsStore& store) : store_(store) {}
 
-    // The stored text of one of the thirteen keys, or its default; "" for any other name.
+    // The stored text of one of the keys, or its default; "" for any other name.
     std::string Read(std::string_view key) const;
     // The stored text of key, or defaultValue.
     std::string Read(std::string_view key, std::string_view defaultValue) const;
@@ -76,8 +83,11 @@ class CPersistedOptions {
     // outside ContainerTable gives container 0.
     void LoadPersistedProfile(CEncodingProfile& profile, const CCodecDefinitions& codecs) const;
 
-    // Writes all thirteen keys from the settings movie's variables.
+    // Writes the thirteen keys from the settings movie's variables.
     void SaveSettings(IMovieVariables& movie);
+    // Writes what Start converts from the movie when it differs from what is stored, unless
+    // its variable is empty.
+    void SaveStartConverts(IMovieVariables& movie);
 
   private:
     ISettingsStore& store_;

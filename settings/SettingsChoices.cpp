@@ -75,6 +75,7 @@ SettingsOutcome CSettingsChoices::OnFSCommand(std::string_view command) {
         if (!pushed_) PushSettingsToMovie();
         ReadSettingsFromMovie();
         options_.SaveSettings(movie_);
+        options_.SaveStartConverts(movie_);
         return SettingsOutcome::Accepted;
     }
     if (is("ID_FS_Cancel")) return SettingsOutcome::Cancelled;
@@ -123,6 +124,11 @@ void CSettingsChoices::PushSettingsToMovie() {
     Set("_root.videoSettingFlag", "1");
 }
 
+void CSettingsChoices::PushStartConverts() {
+    Set("_root.start_converts", kStartConvertsNames);
+    Set(kStartConvertsKey.movieVariable, options_.Read(keys::StartConverts));
+}
+
 void CSettingsChoices::ReloadCodecLists() {
     LoadCodecLists(ContainerFromText(Var("_root.SelectedVMethod")));
     // Even where the new lists hold the old codecs: an index means a place in one list.
@@ -155,6 +161,10 @@ void CSettingsChoices::ReadSettingsFromMovie() {
     options.lockDriveWhileRipping = OptionValue(Var("_root.lockDVD"));
     options.openFolderWhenDone = OptionValue(Var("_root.output"));
     options.shutdownWhenComplete = OptionValue(Var("_root.stutdown"));
+    // A movie that does not show the choice keeps the stored one.
+    const std::string start = Var(kStartConvertsKey.movieVariable);
+    options.startConverts =
+        StartConvertsValue(start.empty() ? options_.Read(keys::StartConverts) : start);
 }
 
 void CSettingsChoices::LoadCodecLists(std::int32_t container) {

@@ -50,6 +50,8 @@ class CSettingsChoices {
     SettingsOutcome OnFSCommand(std::string_view command);
 
     void PushSettingsToMovie();
+    // What Start converts: its two names and the stored index, pushed after the settings.
+    void PushStartConverts();
     void ReloadCodecLists();
     void ReadSettingsFromMovie();
 

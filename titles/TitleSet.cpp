@@ -79,6 +79,7 @@ void CTitleSet::Load(const std::string& discFolder, int n, LoadBudget& budget) {
                                 VideoAttributeField::Titles, budget.CellsLeft());
     }
     static_cast<VideoAttributes&>(video) = contents.video;
+    audioStreams = contents.audio;
     // Reading the cells is work of the load too: a damaged disc's chains of empty programs
     // would otherwise cost nothing to build and everything to read.
     std::size_t cells = 0;

@@ -132,6 +132,7 @@ class CTitleSet {
     std::int16_t number = 0;
     std::uint64_t totalVobBytes = 0;
     CVideoStream video;
+    std::vector<AudioStream> audioStreams;
 
   private:
     void BuildChains(const IfoContents& contents, LoadBudget& budget);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ifo/Bytes.h"
 #include "vob/PackClock.h"
 
 namespace zentavo {
@@ -56,6 +57,45 @@ std::int64_t Magnitude(std::int64_t value) {
     return value < 0 ? -value : value;
 }
 
+// Turns every packet of a pack into padding but the sound whose time is not past limit (on the
+// 32-bit PCI clock) and what follows such sound without a time of its own; keeping says whether
+// the last sound packet was kept, across packs. True when some sound is kept.
+bool KeepSoundUntil(std::uint8_t* pack, std::uint32_t limit, bool& keeping) {
+    const ByteView view(pack, kBlockSize);
+    if (!PackClock(BlockAt(pack))) return false;
+    bool kept = false;
+    std::size_t at = 14 + (pack[13] & 0x07u);
+    for (;;) {
+        std::uint8_t id = 0;
+        std::uint16_t length = 0;
+        if (!view.Has(at, 9) || pack[at] != 0 || pack[at + 1] != 0 || pack[at + 2] != 1 ||
+            !view.U8(at + 3, id) || !view.BE16(at + 4, length))
+            return kept;
+        const std::size_t size = 6 + std::size_t(length);
+        if (!view.Has(at, size)) return kept;
+        bool sound = id >= 0xc0 && id <= 0xdf;
+        if (id == 0xbd && view.Has(at, 9) && at + 9 + pack[at + 8] < at + size) {
+            const std::uint8_t substream = pack[at + 9 + pack[at + 8]];
+            sound = (substream >= 0x80 && substream <= 0x8f) ||
+                    (substream >= 0xa0 && substream <= 0xaf);
+        }
+        if (sound) {
+            const bool timed = (pack[at + 7] & 0x80) != 0 && view.Has(at + 9, 5);
+            if (timed) {
+                const std::uint64_t stamp = StampAt(BlockAt(pack), at + 9);
+                keeping = Apart(stamp & 0xffffffffu, limit, 32) <= 0;
+            }
+        }
+        if (id != 0xbb) {
+            if (sound && keeping)
+                kept = true;
+            else
+                pack[at + 3] = 0xbe;  // padding, whatever it holds
+        }
+        at += size;
+    }
+}
+
 }  // namespace
 
 CVobStream::CVobStream(std::vector<VobTitle> titles, std::unique_ptr<IBlockSource> source,
@@ -82,7 +122,7 @@ std::unique_ptr<CVobStream> CVobStream::Open(std::vector<VobTitle> titles,
         readable = true;
         for (std::size_t cell = title.firstCell; cell < title.cells.size();) {
             const VobCell& c = title.cells[cell];
-            if (c.lastSector >= c.firstSector)
+            if (c.lastSector >= c.firstSector && !c.soundOnly)
                 stream->size_ += (std::uint64_t(c.lastSector - c.firstSector) + 1) * kBlockSize;
             cell = CellAfter(title.cells, cell);
         }
@@ -191,6 +231,7 @@ bool CVobStream::OpenTitle(std::size_t index) {
     }
     open_ = &title;
     titleStarts_ = true;
+    picturesEnd_.reset();
     EnterCell(title.firstCell);
     return true;
 }
@@ -262,12 +303,32 @@ bool CVobStream::NextVobu() {
             }
             block += count;
         }
+        if (playback.soundOnly) {
+            if (!KeepSoundOnly()) {
+                // Past the pictures' sound: the cell has given what it had to.
+                held_.clear();
+                EnterCell(open_->cells.size());
+                continue;
+            }
+        } else if (const auto pci = PciTimes(BlockAt(held_.data()))) {
+            picturesEnd_ = std::uint32_t(pci->end);
+        }
         const std::optional<std::int64_t> start = Retime();
         Clock(held_.data());
         if (start) MarkVobu(*start);
         return !failing_;
     }
     return false;
+}
+
+// The held VOBU of a sound-only cell with nothing kept but its sound up to the end of the
+// pictures before it; false when none of its sound is kept.
+bool CVobStream::KeepSoundOnly() {
+    if (!picturesEnd_) return false;
+    bool keeping = false, kept = false;
+    for (std::size_t at = 0; at + kBlockSize <= held_.size(); at += kBlockSize)
+        kept = KeepSoundUntil(held_.data() + at, *picturesEnd_, keeping) || kept;
+    return kept;
 }
 
 // Judges the held VOBU's clock by its packs and packets, and moves them onto the clock handed

@@ -24,6 +24,11 @@ struct VobCell {
     std::uint32_t lastSector = 0;
     bool angleBlock = false;   // one angle of an angle block
     bool lastOfBlock = false;  // the last angle of its block
+    // Read for its sound alone: the sound a muxer interleaves behind the pictures it plays under
+    // lies in the cell after them, and a part of a chain that ends before the chain does would
+    // lose its last pictures without it (the engine's muxers end the pictures where the sound
+    // ends). Its pictures and the sound past the pictures before it become padding.
+    bool soundOnly = false;
 };
 
 // What the stream reads of a title: its title set, the cells of its chain and the one its first
@@ -173,6 +178,9 @@ class CVobStream {
     std::optional<std::int64_t> endOut_;  // and on the clock handed over
     std::int64_t lastScr_ = -1;           // of the last pack handed over
     std::vector<StampField> fields_;      // scratch for Retime
+    // The end of the last pictures read outside a sound-only cell, on the disc's 32-bit PCI clock.
+    std::optional<std::uint32_t> picturesEnd_;
+    bool KeepSoundOnly();
 
     // One mark a VOBU, in the order handed over, its time never going back.
     struct Mark {

@@ -7,6 +7,7 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -107,6 +108,70 @@ std::vector<VobTitle> ReadTitles(dvd_reader_t* dvd, bool* found) {
     return titles;
 }
 
+// The cells of a part's chapters in its angle: one run of cells for each stretch of chapters
+// that follow one another, so that the clock runs on over a chapter left out instead of
+// keeping its gap. Each index is checked against its table; no runs when the tables do not
+// lead to the chain.
+std::vector<VobTitle> ReadPart(dvd_reader_t* dvd, const DiscPart& part) {
+    std::vector<VobTitle> runs;
+    ifo_handle_t* vts = ifoOpen(dvd, part.titleSet);
+    if (!vts) return runs;
+    const pgc_t* pgc = nullptr;
+    if (vts->vts_pgcit && part.chain <= vts->vts_pgcit->nr_of_pgci_srp)
+        pgc = vts->vts_pgcit->pgci_srp[part.chain - 1].pgc;
+    // The chain's angles: the cells of its largest angle block, one outside any block.
+    int angles = 1;
+    if (pgc && pgc->cell_playback) {
+        int inBlock = 0;
+        for (int i = 0; i < pgc->nr_of_cells; ++i) {
+            const cell_playback_t& playback = pgc->cell_playback[i];
+            if (playback.block_type != BLOCK_TYPE_ANGLE_BLOCK) continue;
+            if (playback.block_mode == BLOCK_MODE_FIRST_CELL) inBlock = 0;
+            angles = std::max(angles, ++inBlock);
+        }
+    }
+    if (pgc && pgc->cell_playback && pgc->program_map && part.angle <= angles) {
+        std::int32_t previous = -1;
+        for (std::size_t k = 0; k < part.chapters.size(); ++k) {
+            const std::int32_t chapter = part.chapters[k];
+            if (chapter > pgc->nr_of_programs) break;
+            const int first = pgc->program_map[chapter - 1] - 1;
+            const int end =
+                chapter < pgc->nr_of_programs ? pgc->program_map[chapter] - 1 : pgc->nr_of_cells;
+            if (first < 0 || end > pgc->nr_of_cells || first >= end) continue;
+            if (chapter != previous + 1 || runs.empty()) {
+                runs.emplace_back();
+                runs.back().titleSet = unsigned(part.titleSet);
+                if (vts->vtsi_mat)
+                    runs.back().videoFormat = unsigned(vts->vtsi_mat->vts_video_attr.video_format);
+            }
+            previous = chapter;
+            // Of an angle block, the cell of the part's angle alone: cells are counted from the
+            // block's first.
+            int inBlock = 0;
+            for (int i = first; i < end; ++i) {
+                const cell_playback_t& playback = pgc->cell_playback[i];
+                const bool angled = playback.block_type == BLOCK_TYPE_ANGLE_BLOCK;
+                if (angled && playback.block_mode == BLOCK_MODE_FIRST_CELL) inBlock = 0;
+                if (angled && ++inBlock != part.angle) continue;
+                runs.back().cells.push_back(
+                    {playback.first_sector, playback.last_sector, false, false, false});
+            }
+            // A stretch that ends before the chain does takes the sound of the cell after it.
+            const bool nextChosen =
+                k + 1 < part.chapters.size() && part.chapters[k + 1] == chapter + 1;
+            if (!nextChosen && end < pgc->nr_of_cells &&
+                pgc->cell_playback[end].block_type != BLOCK_TYPE_ANGLE_BLOCK)
+                runs.back().cells.push_back({pgc->cell_playback[end].first_sector,
+                                             pgc->cell_playback[end].last_sector, false, false,
+                                             true});
+        }
+    }
+    ifoClose(vts);
+    std::erase_if(runs, [](const VobTitle& run) { return run.cells.empty(); });
+    return runs;
+}
+
 }  // namespace
 
 CDiscReader::CDiscReader(std::unique_ptr<CVobStream> stream) : stream_(std::move(stream)) {}
@@ -114,7 +179,8 @@ CDiscReader::CDiscReader(std::unique_ptr<CVobStream> stream) : stream_(std::move
 CDiscReader::~CDiscReader() = default;
 
 std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder,
-                                               const BlockSourceDecorator& decorate) {
+                                               const BlockSourceDecorator& decorate,
+                                               const std::optional<DiscPart>& part) {
     // libdvdread 6.1 leaks its reader when it cannot stat the path: a missing one stops here.
     std::error_code noPath;
     if (!std::filesystem::exists(folder, noPath)) return nullptr;
@@ -122,7 +188,8 @@ std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder,
     if (!dvd) return nullptr;
     std::unique_ptr<IBlockSource> source = std::make_unique<DvdReadBlockSource>(dvd);
     bool found = false;
-    std::vector<VobTitle> titles = ReadTitles(dvd, &found);
+    std::vector<VobTitle> titles = part ? ReadPart(dvd, *part) : ReadTitles(dvd, &found);
+    if (part) found = !titles.empty();
     if (!found) return nullptr;
     if (decorate) source = decorate(std::move(source));
     std::unique_ptr<CVobStream> stream =

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "ifo/DiscPart.h"
 #include "vob/BlockSource.h"
 #include "vob/FrameRate.h"
 #include "vob/VobStream.h"
@@ -20,9 +21,11 @@ namespace zentavo {
 class CDiscReader {
   public:
     // Null when folder holds no disc that libdvdread can open, or no title that can be read.
-    // decorate, when set, wraps the block source the disc is read through.
+    // decorate, when set, wraps the block source the disc is read through. With a part, only
+    // its chapters are read, in its angle; null when the disc has no such chain.
     static std::unique_ptr<CDiscReader> Open(const std::string& folder,
-                                             const BlockSourceDecorator& decorate = {});
+                                             const BlockSourceDecorator& decorate = {},
+                                             const std::optional<DiscPart>& part = std::nullopt);
     ~CDiscReader();
     CDiscReader(const CDiscReader&) = delete;
     CDiscReader& operator=(const CDiscReader&) = delete;

@@ -484,7 +484,14 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     std::vector<std::string> itemOptions;
     const std::string tap = converted_->Chain();
     bool tapped = false;
+    std::optional<DiscPart> part;
     for (const std::string& option : options) {
+        // The part is the disc reader's to read; libvlc never sees it.
+        if (option.starts_with(kPartOption)) {
+            part = ParsePartOption(option);
+            if (!part) Fail(EngineFailure::AddressRefused, "no part of a disc: " + option);
+            continue;
+        }
         itemOptions.push_back(TranslateOption(*drives, option, tap));
         tapped = tapped || itemOptions.back().find(tap) != std::string::npos;
     }
@@ -494,7 +501,10 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     feed_->Close();
     if (player_) libvlc_media_player_stop(player_);
     // The old item's input has been joined: nothing reads the old disc any more.
-    disc_ = discFolder ? CDiscReader::Open(*discFolder, decorateBlocks_) : nullptr;
+    disc_ = discFolder ? CDiscReader::Open(*discFolder, decorateBlocks_, part) : nullptr;
+    // libvlc's own access would read the whole disc instead of the part.
+    if (part && !disc_)
+        Fail(EngineFailure::AddressRefused, "the disc has no such part: " + PartOption(*part));
     const bool showPicture = sink_ && disc_;
     if (showPicture) {
         if (!preview_) {

@@ -31,6 +31,7 @@ const QStringList kSettingsOrder = {
     "_root.SelectedBitrate",
     "_root.SelectedChannel",
     "_root.SelectedRate",
+    "_root.SelectedStart",
     "_root.overwriting",
     "_root.lockDVD",
     "_root.ejectDVD",

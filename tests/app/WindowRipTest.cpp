@@ -1,6 +1,9 @@
 // Whole rips through the main window: a movie of the test's own presses Start as a user would,
 // the real engine converts the sample disc, and ffprobe reads the file back.
 #include <QImage>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -112,6 +115,61 @@ TEST_F(WindowTest, ARipAfterOkUsesTheContainerAndCodecsChosenInTheSettingsWindow
     EXPECT_EQ(audio->at("codec_name"), "mp3");
     EXPECT_EQ(audio->at("sample_rate"), "44100");
     EXPECT_EQ(audio->at("channels"), "1");
+}
+
+// With Start set to convert the title chosen in the tree, the window converts the chain and the
+// chapters the user ticked, and says so on its status line; the boxes stay as ticked while the
+// rip starts. On the ntsc disc, title set 1's first chain has three chapters of one cell and 36
+// pictures each: chapters 2 and 3 are 72 pictures.
+TEST_F(WindowTest, WithTheChosenTitleSetStartConvertsTheTickedChaptersOfTheTree) {
+    CRipperDlg& w = Open(nullptr, false);
+    ASSERT_TRUE(WaitForDisc());
+    auto shown = [&] {
+        QObject* item = FindItem(w.Movie(), "statusText");
+        return item ? item->property("text").toString().toStdString() : std::string();
+    };
+    ASSERT_TRUE(ProcessEventsUntil([&] { return shown() == "Start converts the whole disc"; }))
+        << shown();
+    InSettingsWindow([](CSettingsDlg& dlg) {
+        // MP4, whose muxer keeps the last pictures that a program stream's leaves out.
+        Pick(dlg.Movie(), "_root.SelectedVMethod", 4);
+        Pick(dlg.Movie(), "_root.SelectedStart", 1);
+        EXPECT_TRUE(ClickItem(dlg.Movie(), "ID_FS_Ok"));
+    });
+    EXPECT_EQ(settings.ReadText("start_converts", ""), "1");
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        return shown() == "Start converts Title 2, chapters 1\u20134 (0:00:06)";
+    })) << shown();
+
+    auto* tree = static_cast<QTreeWidget*>(w.TreeWidget());
+    auto* list = static_cast<QTreeWidget*>(w.ListWidget());
+    tree->expandAll();
+    QTreeWidgetItem* angle = tree->topLevelItem(0)->child(0)->child(0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(angle).center());
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const QRect first = list->visualItemRect(list->topLevelItem(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, first.center().y()));
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        return shown() == "Start converts Title 1, Program Chain 1, chapters 2\u20133 (0:00:02)";
+    })) << shown();
+
+    ASSERT_TRUE(ClickItem(w.Movie(), "ID_FS_Start"));
+    ASSERT_TRUE(w.Rip().ripActive);
+    EXPECT_EQ(w.Planner().Part(), (DiscPart{1, 1, 1, {2, 3}}));
+    const CAngle* chosen = w.Catalogue().SelectedAngle();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_FALSE(chosen->chapters[0]->pieces.front()->selected);
+    EXPECT_TRUE(chosen->chapters[1]->pieces.front()->selected);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !w.Rip().ripActive; }, std::chrono::minutes(5)));
+    EXPECT_TRUE(box.shown.empty()) << box.shown.front().text;
+    EXPECT_EQ(w.Planner().LastOutcome(), RipOutcome::Converted);
+
+    const Probed probed = ProbeFrames((home.Path() / "Converted Videos" / "ntsc.mp4").string());
+    ASSERT_NE(probed.Stream("video"), nullptr);
+    const double pictures = std::atof(probed.Stream("video")->at("nb_read_frames").c_str());
+    EXPECT_NEAR(pictures, 72, 2);  // a picture a cell
 }
 
 }  // namespace

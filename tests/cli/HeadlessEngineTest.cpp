@@ -133,5 +133,56 @@ TEST_F(HeadlessEngineTest, AClosedStandardOutputIsNoCrash) {
     EXPECT_TRUE(fs::exists(home.Path() / "piped" / "MOVIE.ogg")) << result.output;
 }
 
+// A part of the three-title ntsc disc, converted into MP4 and counted picture by picture: every
+// cell of it holds 18 or 36 pictures, and a cell may lose one at its edges. The whole disc is
+// 360 pictures.
+TEST_F(HeadlessEngineTest, TitleChaptersAndMainFeatureConvertThatPartAlone) {
+    const std::string disc = std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc";
+    struct Case {
+        std::vector<std::string> args;
+        double pictures;
+        double cells;
+    };
+    const Case cases[] = {
+        {{"--title", "1"}, 108, 3},
+        {{"--title", "1", "--chapters", "2-3"}, 72, 2},
+        {{"--main-feature"}, 180, 5},
+        // A stretch that ends before its title does.
+        {{"--title", "3", "--chapters", "3"}, 72, 2},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const fs::path rips = home.Path() / ("part-" + std::to_string(++run));
+        std::vector<std::string> args = {"--folder", disc,       "--container",
+                                         "MP4",      "--output", rips.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult result = Run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const Probed probed = ProbeFrames((rips / "ntsc.mp4").string());
+        ASSERT_NE(probed.Stream("video"), nullptr);
+        const double pictures = std::atof(probed.Stream("video")->at("nb_read_frames").c_str());
+        EXPECT_NEAR(pictures, c.pictures, c.cells);
+    }
+}
+
+TEST_F(HeadlessEngineTest, ListPrintsTheTitlesAndAPartTheDiscLacksIsAWrongCommandLine) {
+    const std::string disc = std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc";
+    const ProcessResult list = Run({"--folder", disc, "--list"});
+    ASSERT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_EQ(list.output,
+              "Title  Tree place              Length    Chapters  Angles  Audio\n"
+              "    1  Title 1, Chain 1        0:00:03          3       1  1 --\n"
+              "    2  Title 1, Chain 2        0:00:02          4       1  1 --\n"
+              "    3  Title 2, Chain 1        0:00:06          4       1  1 --  (main feature)\n");
+    EXPECT_TRUE(fs::is_empty(home.Path() / "Converted Videos"));
+
+    const ProcessResult wrong = Run({"--folder", disc, "--title", "4"}, ErrorOutput::Merge);
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.output.find("the disc has no title 4: it has 3"), std::string::npos)
+        << wrong.output;
+    EXPECT_FALSE(fs::exists(home.Path() / "Converted Videos" / "ntsc.ogg"));
+}
+
 }  // namespace
 }  // namespace zentavo::test

@@ -343,3 +343,46 @@ TEST_F(HeadlessRipTest, TheTrayIsLockedWhileRippingAsStoredAndFreedWhenInterrupt
 
 }  // namespace
 }  // namespace zentavo::test
+
+namespace zentavo::test {
+namespace {
+
+// What the run hands the engine beside its chain: the command line's part of the ntsc disc,
+// else the stored choice, whose chosen title is the main feature with all its chapters.
+TEST_F(HeadlessRipTest, TheCommandLineOrTheStoredChoiceNamesThePart) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* stored;    // start_converts; nullptr: nothing stored
+        const char* expected;  // the part option; "": none, the whole disc
+    };
+    const Case cases[] = {
+        {{}, nullptr, ""},
+        {{}, "1", ":zentavo-part=2/1/1/1,2,3,4"},
+        {{"--title", "2"}, nullptr, ":zentavo-part=1/2/1/1,2,3,4"},
+        {{"--title", "1", "--chapters", "2-3"}, "0", ":zentavo-part=1/1/1/2,3"},
+        {{"--main-feature", "--chapters", "4"}, nullptr, ":zentavo-part=2/1/1/4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args) + (c.stored ? c.stored : ""));
+        settings.WriteText("start_converts", c.stored ? c.stored : "0");
+        engine.ScriptItem({kHalf, kEnded});
+        EXPECT_EQ(Rip(c.args), kExitConverted) << err.str();
+        const auto calls = engine.CallsOf(Op::AddTarget);
+        ASSERT_FALSE(calls.empty());
+        const std::vector<std::string>& options = calls.back().options;
+        EXPECT_EQ(options.size() > 1 ? options[1] : std::string(), c.expected);
+        for (const char* file : {"ntsc.mpg", "ntsc_new_1.mpg"}) {
+            std::error_code ignored;
+            std::filesystem::remove(home.Path() / "Converted Videos" / file, ignored);
+        }
+    }
+}
+
+TEST_F(HeadlessRipTest, APartTheDiscLacksEndsTheRunAsAWrongCommandLine) {
+    EXPECT_EQ(Rip({"--title", "1", "--angle", "2"}), kExitUsage);
+    EXPECT_TRUE(Said("the title has no angle 2: it has 1")) << err.str();
+    EXPECT_TRUE(engine.CallsOf(Op::AddTarget).empty());
+}
+
+}  // namespace
+}  // namespace zentavo::test

@@ -99,13 +99,55 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"index with trailing text", {"--container", "4x"}, "no container"},
                       BadCase{"overwrite maybe", {"--answer-overwrite", "maybe"}, "yes or no"},
                       BadCase{"drive and folder", {"--drive", "D", "--folder", "/x"}, "give one"},
-                      BadCase{"help with a value", {"--help=1"}, "takes no value"}),
+                      BadCase{"help with a value", {"--help=1"}, "takes no value"},
+                      BadCase{"title zero", {"--title", "0"}, "--title takes a title number"},
+                      BadCase{"title with text", {"--title=2a"}, "not 2a"},
+                      BadCase{"chapters backwards", {"--chapters", "3-1"}, "A not past B"},
+                      BadCase{"chapters open-ended", {"--chapters", "2-"}, "--chapters takes"},
+                      BadCase{"chapter zero", {"--chapters", "0-2"}, "--chapters takes"},
+                      BadCase{"angle negative", {"--angle", "-1"}, "--angle takes an angle"},
+                      BadCase{
+                          "title and main feature", {"--title", "1", "--main-feature"}, "give one"},
+                      BadCase{"list with a value", {"--list=yes"}, "takes no value"}),
     [](const auto& row) { return CaseName(row.param.name); });
+
+// What a line asks to convert and whether it only lists.
+TEST(PartLineTest, TitleChaptersAngleAndMainFeatureNameThePart) {
+    struct Case {
+        std::vector<std::string> args;
+        PartRequest part;
+        bool list;
+    };
+    const Case cases[] = {
+        {{}, {}, false},
+        {{"--title", "3"}, {3, std::nullopt, std::nullopt, std::nullopt, false}, false},
+        {{"--title=1", "--chapters=2-3"}, {1, 2, 3, std::nullopt, false}, false},
+        {{"--chapters", "4"}, {std::nullopt, 4, 4, std::nullopt, false}, false},
+        {{"--main-feature", "--angle", "2"},
+         {std::nullopt, std::nullopt, std::nullopt, 2, true},
+         false},
+        {{"--list", "--folder", "/x"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ParsedOptions parsed = ParseRipOptions(c.args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        const PartRequest& got = parsed.options->part;
+        EXPECT_EQ(got.title, c.part.title);
+        EXPECT_EQ(got.firstChapter, c.part.firstChapter);
+        EXPECT_EQ(got.lastChapter, c.part.lastChapter);
+        EXPECT_EQ(got.angle, c.part.angle);
+        EXPECT_EQ(got.mainFeature, c.part.mainFeature);
+        EXPECT_EQ(got.Empty(), c.args.empty() || c.list);
+        EXPECT_EQ(parsed.options->list, c.list);
+    }
+}
 
 TEST(UsageTest, NamesEveryOptionAndContainer) {
     const std::string usage = UsageText("zentavo-rip");
-    for (const char* part : {"--drive", "--folder", "--container", "--output", "--answer-overwrite",
-                             "0 MPEG TS", "4 MP4", "7 OGG"})
+    for (const char* part :
+         {"--drive", "--folder", "--container", "--output", "--answer-overwrite", "--title",
+          "--chapters", "--angle", "--main-feature", "--list", "0 MPEG TS", "4 MP4", "7 OGG"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

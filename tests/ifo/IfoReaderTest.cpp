@@ -406,3 +406,45 @@ TEST_F(IfoReaderTest, VideoTextsAreDecodedAfterAHeaderError) {
 
 }  // namespace
 }  // namespace zentavo
+
+namespace zentavo {
+namespace {
+
+// The VTSI_MAT's audio streams: a count at 0x202, an 8-byte entry each from 0x204, the language
+// code in bytes 2-3 where the language type (byte 0, bits 3-2) says one is given.
+class AudioStreamTest : public IfoReaderTest {
+  protected:
+    void ParseWithAudio(std::uint16_t count,
+                        const std::vector<std::array<std::uint8_t, 4>>& entries) {
+        VtsIfo ifo = TwoChains();
+        Bytes bytes = ifo.Build();
+        PutBE16(bytes, 0x202, count);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            std::memcpy(bytes.data() + 0x204 + 8 * i, entries[i].data(), 4);
+        ParseVts(std::move(bytes));
+    }
+};
+
+TEST_F(AudioStreamTest, EachEntryGivesCodingChannelsAndLanguage) {
+    ParseWithAudio(4, {{0x04, 0x01, 'e', 'n'},    // AC-3, stereo, English
+                       {0x44, 0x05, 'D', 'E'},    // MPEG-1, 6 channels, German in capitals
+                       {0x80, 0x01, 'f', 'r'},    // LPCM: no language type, the code unused
+                       {0xC4, 0x00, ' ', ' '}});  // DTS: a type without letters
+    EXPECT_TRUE(Messages().empty());
+    const std::vector<AudioStream> expected = {
+        {1, "en", "AC-3", 2}, {2, "de", "MPEG-1", 6}, {3, "", "LPCM", 2}, {4, "", "DTS", 1}};
+    EXPECT_EQ(Delivered().audio, expected);
+}
+
+TEST_F(AudioStreamTest, ACountPastEightIsCutAndSaidNoCountNoStreams) {
+    ParseWithAudio(0, {{0x04, 0x01, 'e', 'n'}});
+    EXPECT_TRUE(Delivered().audio.empty());
+    ParseWithAudio(300, {{0x04, 0x01, 'e', 'n'}});
+    EXPECT_EQ(Delivered().audio.size(), 8u);
+    EXPECT_EQ(Delivered().audio[0].language, "en");
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), "vts_01_0.ifo : audio stream count 300 past 8");
+}
+
+}  // namespace
+}  // namespace zentavo

@@ -271,9 +271,10 @@ TEST_F(LauncherTest, TheKeyboardWalksAndPressesTheControls) {
     ASSERT_TRUE(TakeKeyboard(&w));
     QQuickWidget* movie = w.Movie().Widget();
     movie->setFocus();
-    const QStringList order = {"ID_FS_Quit", "ID_FS_rip", "ID_FS_burn"};
-    EXPECT_EQ(TabWalk(movie, 4), order + QStringList{"ID_FS_Quit"});
-    EXPECT_EQ(TabWalk(movie, 3, true), (QStringList{"ID_FS_burn", "ID_FS_rip", "ID_FS_Quit"}));
+    const QStringList order = {"ID_FS_About", "ID_FS_Quit", "ID_FS_rip", "ID_FS_burn"};
+    EXPECT_EQ(TabWalk(movie, 5), order + QStringList{"ID_FS_About"});
+    EXPECT_EQ(TabWalk(movie, 4, true),
+              (QStringList{"ID_FS_burn", "ID_FS_rip", "ID_FS_Quit", "ID_FS_About"}));
 
     // Each is named for a screen reader, as a button.
     for (const QString& place : order) {

@@ -321,3 +321,44 @@ TEST(RipPhase, FollowsTheJobNumber) {
 
 }  // namespace
 }  // namespace zentavo::test
+
+namespace zentavo::test {
+namespace {
+
+// The part chosen goes to the engine as an item option of its own, after the chain text, which
+// is the whole disc's; a choice that cannot be had ends the Start with its message.
+TEST_F(RipTest, APartChosenGoesBesideTheUnchangedChain) {
+    int asked = 0;
+    planner.SetPartChoice([&asked] {
+        ++asked;
+        return PartFound{DiscPart{1, 1, 1, {2, 3}}, ""};
+    });
+    planner.StartRip(0);
+    EXPECT_EQ(asked, 1);
+    const auto adds = engine.CallsOf(Op::AddTarget);
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].mrl, "dvdsimple://D:");
+    EXPECT_EQ(adds[0].options,
+              (std::vector<std::string>{kDefaultChain, ":zentavo-part=1/1/1/2,3"}));
+    EXPECT_EQ(planner.Part(), (DiscPart{1, 1, 1, {2, 3}}));
+}
+
+TEST_F(RipTest, NoPartIsTheWholeDiscAndAFailedChoiceStartsNothing) {
+    planner.SetPartChoice([] { return PartFound{}; });
+    planner.StartRip(0);
+    ASSERT_EQ(Submitted(), 1u);
+    EXPECT_EQ(engine.CallsOf(Op::AddTarget)[0].options, std::vector<std::string>{kDefaultChain});
+    EXPECT_EQ(planner.Part(), std::nullopt);
+    planner.StopRip();
+
+    planner.SetPartChoice([] { return PartFound{std::nullopt, "Tick the chapters to convert"}; });
+    planner.StartRip(0);
+    EXPECT_EQ(Submitted(), 1u);
+    EXPECT_FALSE(planner.State().ripActive);
+    ASSERT_FALSE(h.box.shown.empty());
+    EXPECT_EQ(h.box.shown.back().text, "Tick the chapters to convert");
+    EXPECT_FALSE(timers.Runs(kProgressTimerId));
+}
+
+}  // namespace
+}  // namespace zentavo::test

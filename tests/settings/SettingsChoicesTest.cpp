@@ -314,3 +314,53 @@ TEST(JoinTable, JoinsEveryEntryWithSingleBars) {
 
 }  // namespace
 }  // namespace zentavo
+
+namespace zentavo {
+namespace {
+
+// What Start converts: its two names and the stored index after the settings' push, stored on
+// OK when the movie's choice differs; a movie that never showed it keeps the stored one.
+TEST_F(SettingsChoicesTest, WhatStartConvertsIsShownAndStoredBesideTheSettings) {
+    struct Case {
+        const char* stored;  // nullptr: nothing stored yet
+        bool shown;
+        const char* picked;  // the movie's index after the user's choice
+        StartConverts converts;
+        const char* written;  // nullptr: nothing written for it
+    };
+    const Case cases[] = {
+        {nullptr, true, nullptr, StartConverts::WholeDisc, nullptr},  // unchanged: not written
+        {nullptr, true, "1", StartConverts::ChosenTitle, "1"},
+        {"1", true, "0", StartConverts::WholeDisc, "0"},
+        {"1", true, nullptr, StartConverts::ChosenTitle, nullptr},
+        {"1", false, nullptr, StartConverts::ChosenTitle, nullptr},
+        {"7", true, nullptr, StartConverts::WholeDisc, nullptr},  // a hand-edited store
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "-") + (c.shown ? " shown" : ""));
+        MemoryMovieVariables own;
+        test::FakeSettingsStore stored;
+        if (c.stored) stored.WriteText("start_converts", c.stored);
+        const std::size_t before = stored.Writes().size();
+        CSettingsChoices window(own, stored, timers, files, kIniPath);
+        window.PushSettingsToMovie();
+        if (c.shown) {
+            window.PushStartConverts();
+            EXPECT_EQ(own.GetVariable("_root.start_converts"),
+                      "The whole disc|The title chosen in the tree");
+            EXPECT_EQ(own.GetVariable("_root.SelectedStart"), c.stored ? c.stored : "0");
+        }
+        if (c.picked) own.SetVariable("_root.SelectedStart", c.picked);
+        EXPECT_EQ(window.OnFSCommand("ID_FS_Ok"), SettingsOutcome::Accepted);
+        EXPECT_EQ(window.Profile().options.startConverts, c.converts);
+        std::vector<std::string> written;
+        for (std::size_t i = before; i < stored.Writes().size(); ++i)
+            if (stored.Writes()[i].first == "start_converts")
+                written.push_back(stored.Writes()[i].second);
+        EXPECT_EQ(written,
+                  c.written ? std::vector<std::string>{c.written} : std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+}  // namespace zentavo

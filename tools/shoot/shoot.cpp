@@ -2,6 +2,7 @@
 // into PNG files: the main window without a disc, with the sample disc loaded and during a rip
 // (a stand-in engine reports 45 %), the settings window, the preview window and the About box;
 // and from the keyboard, with the focus marked, the main window and the settings window.
+// With a disc, also the main window set to convert the title chosen in the tree.
 // The movies and codecs.ini are read from beside this program.
 #include <QApplication>
 #include <QDialog>
@@ -68,9 +69,11 @@ struct Quiet final : IMessageBox,
     bool Hold(const std::string&) override { return false; }
     void Release() override {}
     bool Notify(const DesktopNotice&) override { return false; }
-    std::string ReadText(const std::string&, const std::string& fallback) override {
-        return fallback;
+    std::string ReadText(const std::string& key, const std::string& fallback) override {
+        const auto it = stored.find(key);
+        return it != stored.end() ? it->second : fallback;
     }
+    std::map<std::string, std::string> stored;
     void WriteText(const std::string&, const std::string&) override {}
 };
 
@@ -197,6 +200,17 @@ int main(int argc, char** argv) {
         Settle(400);
         ok = Save(window, out + "/main-about.png") && ok;
         window.OnFSCommand("ID_FS_Stop", "");
+    }
+    if (argc == 3) {
+        // Start set to convert the title chosen in the tree: the status line names it.
+        quiet.stored["start_converts"] = "1";
+        CRipperDlg window(services);
+        window.show();
+        Settle(800);
+        window.Catalogue().OnChapterClick(0, 2);  // the first chapter's box cleared
+        Settle(200);
+        ok = Save(window, out + "/main-disc-chosen.png") && ok;
+        quiet.stored.clear();
     }
     {
         // The preview window as a job starts: the movie's frame before the picture shows.

@@ -297,6 +297,99 @@ TEST(DiscReader, ATitleSetThatCannotBeReadEndsTheStreamInAnError) {
     }
 }
 
+// A part of the ntsc disc: the blocks of its chapters' cells alone, in disc order.
+std::vector<unsigned char> ReadPart(const DiscPart& part) {
+    const std::unique_ptr<CDiscReader> reader =
+        CDiscReader::Open(kDiscs / "ntsc", {}, std::optional<DiscPart>(part));
+    std::vector<unsigned char> read;
+    if (!reader) return read;
+    EXPECT_EQ(reader->Rate(), (FrameRate{30000, 1001}));
+    EXPECT_TRUE(ReadAll(*reader, read));
+    EXPECT_LE(reader->Size(), read.size());  // the sound after a stretch is not counted
+    EXPECT_FALSE(reader->Failed());
+    return read;
+}
+
+// The stream ids of the PES packets of each pack, in order.
+std::vector<unsigned> StreamIds(const std::vector<unsigned char>& s, std::size_t from) {
+    std::vector<unsigned> ids;
+    for (std::size_t block = from; block + 2048 <= s.size(); block += 2048) {
+        std::size_t at = block + 14 + (s[block + 13] & 7u);
+        while (at + 6 <= block + 2048 && s[at] == 0 && s[at + 1] == 0 && s[at + 2] == 1) {
+            ids.push_back(s[at + 3] == 0xbd ? 0xbd00u | s[at + 9 + s[at + 8]] : s[at + 3]);
+            at += 6 + (std::size_t(s[at + 4]) << 8 | s[at + 5]);
+        }
+    }
+    return ids;
+}
+
+TEST(DiscReader, APartReadsOnlyItsChaptersCells) {
+    const std::vector<unsigned char> firstSet = FileBytes(kDiscs / "ntsc/VIDEO_TS/VTS_01_1.VOB");
+    const std::vector<unsigned char> secondSet = FileBytes(kDiscs / "ntsc/VIDEO_TS/VTS_02_1.VOB");
+    // Title set 1's two chains lie one after the other in its VOB; each goes over as on disc.
+    const std::vector<unsigned char> chain1 = ReadPart({1, 1, 1, {1, 2, 3}});
+    const std::vector<unsigned char> chain2 = ReadPart({1, 2, 1, {1, 2, 3, 4}});
+    ASSERT_FALSE(chain1.empty());
+    ASSERT_FALSE(chain2.empty());
+    std::vector<unsigned char> both = chain1;
+    both.insert(both.end(), chain2.begin(), chain2.end());
+    EXPECT_TRUE(both == firstSet) << both.size() << " of " << firstSet.size();
+    EXPECT_TRUE(ReadPart({2, 1, 1, {1, 2, 3, 4}}) == secondSet);
+
+    // Chapters 2 and 3 of chain 1 are its last two cells.
+    const std::vector<unsigned char> later = ReadPart({1, 1, 1, {2, 3}});
+    ASSERT_FALSE(later.empty());
+    ASSERT_LT(later.size(), chain1.size());
+    EXPECT_TRUE(
+        std::equal(later.begin(), later.end(), chain1.end() - std::ptrdiff_t(later.size())));
+
+    // Chapters apart are read one after the other, the clock run on over the gap.
+    const std::vector<unsigned char> first = ReadPart({2, 1, 1, {1}});
+    const std::vector<unsigned char> last = ReadPart({2, 1, 1, {4}});
+    std::vector<unsigned char> apart = first;
+    apart.insert(apart.end(), last.begin(), last.end());
+    const std::vector<unsigned char> joined = ReadPart({2, 1, 1, {1, 4}});
+    EXPECT_EQ(joined.size(), apart.size());
+    EXPECT_TRUE(WithoutClock(joined) == WithoutClock(apart));
+}
+
+// A stretch that ends before its chain does is followed by the next cell's sound up to the end
+// of the stretch's pictures, and nothing else of that cell: the engine's muxers end the
+// pictures where the sound ends. Title set 2's chapter 3 is cells 3 and 4 of five.
+TEST(DiscReader, AStretchEndingBeforeItsChainTakesTheSoundAfterIt) {
+    const std::vector<unsigned char> secondSet = FileBytes(kDiscs / "ntsc/VIDEO_TS/VTS_02_1.VOB");
+    const std::unique_ptr<CDiscReader> reader =
+        CDiscReader::Open(kDiscs / "ntsc", {}, std::optional<DiscPart>(DiscPart{2, 1, 1, {3}}));
+    ASSERT_TRUE(reader);
+    std::vector<unsigned char> read;
+    ASSERT_TRUE(ReadAll(*reader, read));
+    const std::size_t cells = reader->Size();
+    ASSERT_GT(read.size(), cells);
+    // The chapter's own cells as on disc, from where they lie in the VOB.
+    const auto found = std::search(secondSet.begin(), secondSet.end(), read.begin(),
+                                   read.begin() + std::ptrdiff_t(cells));
+    EXPECT_NE(found, secondSet.end());
+    const std::vector<unsigned> after = StreamIds(read, cells);
+    EXPECT_NE(std::find(after.begin(), after.end(), 0xbd80u), after.end());  // its AC-3 sound
+    for (const unsigned id : after)  // the sound, padding, and the packs' system headers
+        EXPECT_TRUE(id == 0xbd80u || id == 0xbe || id == 0xbb) << std::hex << id;
+    // The last chapter ends where its chain does: nothing follows it.
+    const std::unique_ptr<CDiscReader> last =
+        CDiscReader::Open(kDiscs / "ntsc", {}, std::optional<DiscPart>(DiscPart{2, 1, 1, {4}}));
+    ASSERT_TRUE(last);
+    std::vector<unsigned char> lastRead;
+    ASSERT_TRUE(ReadAll(*last, lastRead));
+    EXPECT_EQ(lastRead.size(), last->Size());
+}
+
+TEST(DiscReader, APartTheDiscDoesNotHoldIsNotOpened) {
+    for (const DiscPart& part : {DiscPart{3, 1, 1, {1}}, DiscPart{1, 3, 1, {1}},
+                                 DiscPart{1, 1, 1, {4}}, DiscPart{1, 1, 2, {1}}}) {
+        SCOPED_TRACE(PartOption(part));
+        EXPECT_FALSE(CDiscReader::Open(kDiscs / "ntsc", {}, std::optional<DiscPart>(part)));
+    }
+}
+
 TEST(DiscReader, AFolderWithoutADiscIsNotOpened) {
     const std::string empty = test::FreshFolder("disc-reader-empty");
     EXPECT_FALSE(CDiscReader::Open(empty));

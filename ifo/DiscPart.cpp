@@ -1,0 +1,59 @@
+// The part option's text.
+#include "ifo/DiscPart.h"
+
+#include <charconv>
+
+namespace zentavo {
+
+namespace {
+
+// A positive decimal number that fills text; none for anything else.
+std::optional<std::int32_t> Positive(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 1) return std::nullopt;
+    return value;
+}
+
+// The fields of text between separators.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        fields.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return fields;
+        text.remove_prefix(at + 1);
+    }
+}
+
+}  // namespace
+
+std::string PartOption(const DiscPart& part) {
+    std::string text = std::string(kPartOption) + std::to_string(part.titleSet) + "/" +
+                       std::to_string(part.chain) + "/" + std::to_string(part.angle) + "/";
+    for (std::size_t i = 0; i < part.chapters.size(); ++i)
+        text += (i == 0 ? "" : ",") + std::to_string(part.chapters[i]);
+    return text;
+}
+
+std::optional<DiscPart> ParsePartOption(std::string_view option) {
+    if (!option.starts_with(kPartOption)) return std::nullopt;
+    option.remove_prefix(kPartOption.size());
+    const std::vector<std::string_view> fields = Split(option, '/');
+    if (fields.size() != 4) return std::nullopt;
+    const auto titleSet = Positive(fields[0]);
+    const auto chain = Positive(fields[1]);
+    const auto angle = Positive(fields[2]);
+    if (!titleSet || !chain || !angle) return std::nullopt;
+    DiscPart part{*titleSet, *chain, *angle, {}};
+    for (std::string_view field : Split(fields[3], ',')) {
+        const auto chapter = Positive(field);
+        if (!chapter || (!part.chapters.empty() && *chapter <= part.chapters.back()))
+            return std::nullopt;
+        part.chapters.push_back(*chapter);
+    }
+    return part;
+}
+
+}  // namespace zentavo
