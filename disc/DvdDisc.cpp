@@ -37,6 +37,9 @@ DiscPlace CDvdDisc::PlaceOfChosen(const std::string& chosen) {
     } else if (const std::string videoTs = JoinPath(folder, "VIDEO_TS");
                HoldsIfoFiles(files_, videoTs)) {
         place.folder = videoTs;
+    } else if (const auto file = files_.FindFirst(folder); file && !file->isFolder) {
+        // A file that is no disc image stands for nothing but itself: a folder without a disc.
+        place.folder = folder;
     }
     return place;
 }
@@ -62,7 +65,7 @@ std::string CDvdDisc::Label() {
     const std::string root = DiscRoot(discFolder_);
     if (!IsDriveRoot(root)) {
         const std::size_t backslash = root.rfind('\\');
-        return backslash == std::string::npos ? root : root.substr(backslash + 1);
+        return DiscNameOf(backslash == std::string::npos ? root : root.substr(backslash + 1));
     }
     const auto volume = drives_.GetVolumeInformation(root.substr(0, 2));
     return volume ? volume->label : "";

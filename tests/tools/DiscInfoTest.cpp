@@ -25,7 +25,7 @@ ProcessResult DiscInfo(std::vector<std::string> arguments,
 TEST(DiscInfo, RefusesWhatIsNotAFolder) {
     const ProcessResult missing = DiscInfo({"/nonexistent/zentavo"}, ErrorOutput::Merge);
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(missing.output, "discinfo: not a folder: /nonexistent/zentavo\n");
+    EXPECT_EQ(missing.output, "discinfo: not a folder or disc image: /nonexistent/zentavo\n");
     EXPECT_EQ(DiscInfo({}, ErrorOutput::Discard).exitCode, 2);
 }
 
