@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,30 @@ TEST(DiscInfo, TheVideoTsFolderItselfGivesTheSameCatalogue) {
     EXPECT_EQ(parent.exitCode, 0);
     EXPECT_NE(parent.output.find("\"treeFilled\": true"), std::string::npos);
     EXPECT_EQ(parent.output, folder.output);
+}
+
+TEST(DiscInfo, AnImageOfADiscGivesTheFoldersCatalogue) {
+    const std::string discs = ZENTAVO_SAMPLE_DISC_DIR;
+    const ProcessResult folder = DiscInfo({discs + "/ntsc"});
+    ASSERT_NE(folder.output.find("\"treeFilled\": true"), std::string::npos);
+    // Both sides of the bridge: UDF read first, ISO 9660 where there is no UDF.
+    for (const char* image : {"ntsc.iso", "ntsc-iso9660.iso"}) {
+        SCOPED_TRACE(image);
+        const ProcessResult run = DiscInfo({discs + "/" + image});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, folder.output);
+    }
+}
+
+TEST(DiscInfo, AFileThatIsNoImageIsAnInvalidDirectory) {
+    const test::TempFolder temp("zentavo-discinfo-file");
+    std::ofstream(temp.Path() / "notes.iso") << std::string(600000, 'x');
+    const ProcessResult run = DiscInfo({(temp.Path() / "notes.iso").string()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("\"messages\": [\"video_ts.ifo : file open error\"]"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\"invalidDirectory\": true"), std::string::npos);
 }
 
 TEST(JsonWriter, NumbersAndTexts) {
