@@ -1,6 +1,5 @@
-// Reads a disc image's folder tree: UDF (anchor, volume descriptors, file set, file entries,
-// file identifiers) or ISO 9660 (primary descriptor, directory records), breadth first, with a
-// budget on everything an image could make the reader do.
+// Reads a disc image's folder tree (anchor, volume descriptors, file set, file entries, file
+// identifiers), breadth first, with a budget on everything an image could make the reader do.
 #include "discimage/DiscImage.h"
 
 #include <algorithm>
@@ -106,7 +105,6 @@ class ImageTreeBuilder {
     }
 
     bool ReadUdf();
-    bool ReadIso9660();
 
   private:
     bool ReadAt(std::uint64_t offset, std::uint64_t length, Bytes& out) {
@@ -132,7 +130,6 @@ class ImageTreeBuilder {
     }
     std::optional<ImageEntry> ReadFileEntry(std::uint32_t block);
     void ReadUdfFolder(const Pending& folder, std::deque<Pending>& queue);
-    void ReadIsoFolder(const Pending& folder, std::deque<Pending>& queue);
     std::size_t Add(ImageEntry entry, std::size_t parent) {
         out_.entries_.push_back(std::move(entry));
         const std::size_t index = out_.entries_.size() - 1;
@@ -289,7 +286,6 @@ bool ImageTreeBuilder::ReadUdf() {
     const std::uint32_t rootBlock = LE32(sector, 404);
     std::optional<ImageEntry> root = ReadFileEntry(rootBlock);
     if (!root || !root->isFolder) return false;
-    out_.kind_ = CDiscImage::Kind::Udf;
     out_.entries_.push_back(std::move(*root));
     foldersSeen_.insert(rootBlock);
     std::deque<Pending> queue{{0, 0}};
@@ -300,81 +296,6 @@ bool ImageTreeBuilder::ReadUdf() {
     }
     SortFolders();
     return true;
-}
-
-void ImageTreeBuilder::ReadIsoFolder(const Pending& folder, std::deque<Pending>& queue) {
-    Bytes data;
-    if (!ReadFolderBytes(out_.entries_[folder.entry], data)) return;
-    std::size_t pos = 0;
-    while (pos < data.size() && !Full()) {
-        const std::size_t length = data[pos];
-        const std::size_t sectorEnd = (pos / kSector + 1) * kSector;
-        // Records never cross a sector: a zero length pads to the next one.
-        if (length == 0) {
-            pos = sectorEnd;
-            continue;
-        }
-        if (length < 34 || pos + length > std::min<std::size_t>(sectorEnd, data.size())) break;
-        const std::size_t nameLength = data[pos + 32];
-        const std::uint8_t flags = data[pos + 25];
-        const std::uint32_t extent = LE32(data, pos + 2);
-        const std::uint32_t dataLength = LE32(data, pos + 10);
-        const std::size_t at = pos;
-        pos += length;
-        if (33 + nameLength > length) continue;
-        std::string name(reinterpret_cast<const char*>(data.data() + at + 33), nameLength);
-        if (nameLength == 1 && (name[0] == '\0' || name[0] == '\1')) continue;  // . and ..
-        if (const std::size_t version = name.find(';'); version != std::string::npos)
-            name.resize(version);
-        if (!name.empty() && name.back() == '.') name.pop_back();
-        // A file in several parts is no file of a DVD-Video disc.
-        if (!UsableName(name) || (flags & 0x80u) != 0) continue;
-        const std::uint64_t offset = std::uint64_t{extent} * kSector;
-        if (!HasRoomFor(offset, dataLength)) continue;
-        ImageEntry child;
-        child.name = std::move(name);
-        child.isFolder = (flags & 0x02u) != 0;
-        child.size = dataLength;
-        if (dataLength > 0) child.extents.push_back({offset, dataLength});
-        if (child.isFolder) {
-            if (!foldersSeen_.insert(offset).second) child.extents.clear();
-            const bool deeper = folder.depth + 1 < CDiscImage::kMaxDepth && !child.extents.empty();
-            const std::size_t index = Add(std::move(child), folder.entry);
-            if (deeper) queue.push_back({index, folder.depth + 1});
-        } else {
-            Add(std::move(child), folder.entry);
-        }
-    }
-}
-
-bool ImageTreeBuilder::ReadIso9660() {
-    Bytes sector;
-    for (std::uint64_t s = 16; s < 16 + 32; ++s) {
-        if (!ReadSector(s, sector)) return false;
-        if (std::string(reinterpret_cast<const char*>(sector.data() + 1), 5) != "CD001")
-            return false;
-        if (sector[0] == 255) return false;  // the set ends without a primary descriptor
-        if (sector[0] != 1) continue;
-        out_.kind_ = CDiscImage::Kind::Iso9660;
-        out_.label_ = TrimmedSpaces(std::string(reinterpret_cast<const char*>(&sector[40]), 32));
-        ImageEntry root;
-        root.isFolder = (sector[156 + 25] & 0x02u) != 0;
-        const std::uint64_t offset = std::uint64_t{LE32(sector, 156 + 2)} * kSector;
-        root.size = LE32(sector, 156 + 10);
-        if (!root.isFolder || !HasRoomFor(offset, root.size)) return false;
-        root.extents.push_back({offset, root.size});
-        out_.entries_.push_back(std::move(root));
-        foldersSeen_.insert(offset);
-        std::deque<Pending> queue{{0, 0}};
-        while (!queue.empty()) {
-            const Pending folder = queue.front();
-            queue.pop_front();
-            ReadIsoFolder(folder, queue);
-        }
-        SortFolders();
-        return true;
-    }
-    return false;
 }
 
 void ImageTreeBuilder::SortFolders() {
@@ -439,14 +360,9 @@ class ImageFile final : public IFile {
 
 std::unique_ptr<CDiscImage> CDiscImage::Read(IFile& image) {
     std::unique_ptr<CDiscImage> out(new CDiscImage());
-    {
-        ImageTreeBuilder udf(image, *out);
-        if (udf.ReadUdf()) return out;
-    }
-    out.reset(new CDiscImage());
-    ImageTreeBuilder iso(image, *out);
-    if (iso.ReadIso9660()) return out;
-    return nullptr;
+    ImageTreeBuilder udf(image, *out);
+    if (!udf.ReadUdf()) return nullptr;
+    return out;
 }
 
 std::optional<std::size_t> CDiscImage::Find(std::size_t folder,

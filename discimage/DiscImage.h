@@ -1,6 +1,6 @@
-// The file system of a DVD-Video disc image (.iso): UDF as the discs carry it, ISO 9660 where an
-// image holds no UDF. Read through an IFile; every structure and extent is checked against the
-// image's size, and the tree it builds is bounded however the image is made.
+// The file system of a DVD-Video disc image (.iso): UDF as the discs carry it. Read through an
+// IFile; every structure and extent is checked against the image's size, and the tree it builds
+// is bounded however the image is made.
 #pragma once
 
 #include <cstdint>
@@ -29,19 +29,18 @@ struct ImageEntry {
 
 class CDiscImage {
   public:
-    enum class Kind { Udf, Iso9660 };
-
     // The most entries, folder depth and folder bytes one image may hold: far beyond what a disc
     // or its copy holds, and small enough that a hostile image costs nothing.
     static constexpr std::size_t kMaxEntries = 16384;
     static constexpr int kMaxDepth = 16;
     static constexpr std::uint64_t kMaxFolderBytes = std::uint64_t{1} << 20;
 
-    // Null when the file holds neither a UDF nor an ISO 9660 file system that can be read.
+    // Null when the file holds no UDF file system that can be read. An image with ISO 9660
+    // alone is none: libdvdread, which converts the disc, reads an image's UDF side only, and
+    // a catalogue shown from the other side would be a disc that cannot be ripped.
     static std::unique_ptr<CDiscImage> Read(IFile& image);
 
-    Kind GetKind() const { return kind_; }
-    // The volume's name as the image stores it (UDF: the logical volume's, else the ISO one's).
+    // The logical volume's name as the image stores it.
     const std::string& Label() const { return label_; }
     const std::vector<ImageEntry>& Entries() const { return entries_; }  // [0] is the root
 
@@ -58,7 +57,6 @@ class CDiscImage {
     std::optional<std::size_t> Find(std::size_t folder, const std::vector<std::string>& names,
                                     std::size_t index) const;
 
-    Kind kind_ = Kind::Udf;
     std::string label_;
     std::vector<ImageEntry> entries_;
     friend class ImageTreeBuilder;

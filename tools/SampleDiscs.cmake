@@ -40,8 +40,9 @@ _zentavo_sample_disc_command(short_sample_discs.stamp SHORTNTSC SHORTPAL)
 add_custom_target(short_sample_discs DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/short_sample_discs.stamp)
 
 # Disc images of sample discs, as a disc copy or `genisoimage -dvd-video` makes them (ISO 9660
-# with the UDF bridge), beside the discs: <disc>.iso. A second image of the small disc holds
-# ISO 9660 alone. Made again whenever their disc is.
+# with the UDF bridge), beside the discs: <disc>.iso. A second image, <disc>-iso9660.iso, holds
+# ISO 9660 alone, which is no disc for the program: libdvdread reads an image's UDF side only.
+# Made again whenever their disc is.
 find_program(ZENTAVO_GENISOIMAGE genisoimage REQUIRED)
 function(_zentavo_sample_image target stamp disc)
   set(image ${ZENTAVO_SAMPLE_DISC_DIR}/${disc}.iso)

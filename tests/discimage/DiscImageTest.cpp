@@ -38,7 +38,6 @@ TEST(DiscImage, ReadsTheFoldersTheirFilesAndTheLabel) {
     const Bytes bytes = built.Build();
     const std::unique_ptr<CDiscImage> image = ReadImage(bytes);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetKind(), CDiscImage::Kind::Udf);
     EXPECT_EQ(image->Label(), "MY_MOVIE");
 
     const auto ifo = image->FindFirst({"video_ts", "*.ifo"});
@@ -165,9 +164,7 @@ TEST(DiscImage, FoldersDeeperThanTheLimitAreKeptEmpty) {
     EXPECT_EQ(image->Entries().size(), static_cast<std::size_t>(CDiscImage::kMaxDepth) + 1);
 }
 
-TEST(DiscImage, AnIso9660ImageWithoutUdfIsNoUdfImage) {
-    // The anchor's sector holds no tag: only an ISO 9660 volume descriptor could make it an
-    // image, and there is none.
+TEST(DiscImage, AnImageWithoutAnAnchorIsNone) {
     Bytes bytes = test::SmallDiscImage().Build();
     bytes[256 * 2048] = 0;
     EXPECT_EQ(ReadImage(bytes), nullptr);
