@@ -95,7 +95,7 @@ TEST(DiscImage, DamagedImagesReadAsNoImageOrWithoutTheDamagedPart) {
          },
          true, false},
         {"a checksum that does not add up",
-         [](UdfImageBuilder&, Bytes& b) { b[UdfImageBuilder::kPartitionStart * 2048 + 4] ^= 1; },
+         [](UdfImageBuilder& i, Bytes& b) { b[i.PartitionStart() * 2048 + 4] ^= 1; },
          false, false},
         {"an extent that starts past the end",
          [](UdfImageBuilder& i, Bytes& b) {

@@ -1,6 +1,6 @@
 // Lays out a UDF image: sectors 0 to 255 empty, the anchor at 256, the volume descriptors at
-// 32, the partition from kPartitionStart with the file set, then each entry's file entry and
-// its bytes, in the order the entries were added.
+// 32 (or right after the anchor), the partition from PartitionStart() with the file set, then
+// each entry's file entry and its bytes, in the order the entries were added.
 #include "tests/support/ImageBuilder.h"
 
 #include <algorithm>
@@ -93,22 +93,23 @@ std::vector<std::uint8_t> UdfImageBuilder::Build() {
         const std::size_t size = entries_[i].isFolder ? folderSize[i] : entries_[i].bytes.size();
         next += static_cast<std::uint32_t>(1 + Blocks(size));
     }
-    std::vector<std::uint8_t> image((kPartitionStart + next) * kSector, 0);
+    std::vector<std::uint8_t> image((PartitionStart() + next) * kSector, 0);
     auto sector = [](std::size_t s) { return s * kSector; };
 
     const std::size_t anchor = sector(256);
     Tag(image, anchor, 2, 256);
     Put32(image, anchor + 16, 3 * kSector);  // the main volume descriptor sequence
-    Put32(image, anchor + 20, 32);
+    const std::size_t descriptors = compact_ ? 257 : 32;
+    Put32(image, anchor + 20, static_cast<std::uint32_t>(descriptors));
     UdfImageBuilder::Retag(image, anchor);
 
-    const std::size_t partition = sector(32);
+    const std::size_t partition = sector(descriptors);
     Put16(image, partition + 22, 0);
-    Put32(image, partition + 188, kPartitionStart);
+    Put32(image, partition + 188, static_cast<std::uint32_t>(PartitionStart()));
     Put32(image, partition + 192, next);
-    Tag(image, partition, 5, 32);
+    Tag(image, partition, 5, static_cast<std::uint32_t>(descriptors));
 
-    const std::size_t volume = sector(33);
+    const std::size_t volume = sector(descriptors + 1);
     Put32(image, volume + 212, kSector);
     image[volume + 84] = 8;
     std::memcpy(&image[volume + 85], label_.data(), std::min<std::size_t>(label_.size(), 126));
@@ -116,10 +117,10 @@ std::vector<std::uint8_t> UdfImageBuilder::Build() {
         static_cast<std::uint8_t>(std::min<std::size_t>(label_.size(), 126) + 1);
     Put32(image, volume + 248, kSector);
     Put32(image, volume + 252, 0);  // the file set's block
-    Tag(image, volume, 6, 33);
-    Tag(image, sector(34), 8, 34);
+    Tag(image, volume, 6, static_cast<std::uint32_t>(descriptors + 1));
+    Tag(image, sector(descriptors + 2), 8, static_cast<std::uint32_t>(descriptors + 2));
 
-    const std::size_t fileSet = sector(kPartitionStart);
+    const std::size_t fileSet = sector(PartitionStart());
     Put32(image, fileSet + 400, kSector);
     Put32(image, fileSet + 404, block[0]);
     Tag(image, fileSet, 256, 0);
@@ -127,7 +128,7 @@ std::vector<std::uint8_t> UdfImageBuilder::Build() {
     std::vector<std::size_t> written(entries_.size(), 0);  // bytes of each folder written so far
     auto identifier = [&](std::size_t folder, const std::string& name, std::uint8_t flags,
                           std::uint32_t target) {
-        const std::size_t at = sector(kPartitionStart + block[folder] + 1) + written[folder];
+        const std::size_t at = sector(PartitionStart() + block[folder] + 1) + written[folder];
         image[at + 16] = 1;
         image[at + 18] = flags;
         image[at + 19] = static_cast<std::uint8_t>(name.empty() ? 0 : name.size() + 1);
@@ -145,7 +146,7 @@ std::vector<std::uint8_t> UdfImageBuilder::Build() {
     placed_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& entry = entries_[i];
-        const std::size_t at = sector(kPartitionStart + block[i]);
+        const std::size_t at = sector(PartitionStart() + block[i]);
         const std::size_t size = entry.isFolder ? folderSize[i] : entry.bytes.size();
         image[at + 27] = entry.isFolder ? 4 : 5;
         Put64(image, at + 56, size);

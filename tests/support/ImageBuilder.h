@@ -19,6 +19,9 @@ class UdfImageBuilder {
     void AddFolder(const std::string& path);
     void AddFile(const std::string& path, std::vector<std::uint8_t> bytes);
     void SetLabel(std::string label) { label_ = std::move(label); }
+    // The volume descriptors right after the anchor and the partition after them, so that
+    // everything but 256 empty sectors is small (the fuzz target's form).
+    void SetCompact() { compact_ = true; }
 
     std::vector<std::uint8_t> Build();
 
@@ -27,7 +30,7 @@ class UdfImageBuilder {
     // The identifier that names path in its folder.
     std::size_t IdentifierAt(const std::string& path) const { return Placed(path).identifier; }
     std::uint32_t BlockOf(const std::string& path) const { return Placed(path).block; }
-    static constexpr std::size_t kPartitionStart = 288;  // sector
+    std::size_t PartitionStart() const { return compact_ ? 260 : 288; }  // sector
 
     // Offsets inside a file entry and a file identifier that tests damage.
     static constexpr std::size_t kExtentLength = 176;  // the first short allocation descriptor
@@ -56,6 +59,7 @@ class UdfImageBuilder {
     std::vector<Entry> entries_{Entry{"", "", true, {}, 0}};
     std::map<std::string, Place> placed_;
     std::string label_ = "TESTDISC";
+    bool compact_ = false;
 };
 
 // A disc image's bytes as an opened file.
