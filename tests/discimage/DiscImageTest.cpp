@@ -95,8 +95,7 @@ TEST(DiscImage, DamagedImagesReadAsNoImageOrWithoutTheDamagedPart) {
          },
          true, false},
         {"a checksum that does not add up",
-         [](UdfImageBuilder& i, Bytes& b) { b[i.PartitionStart() * 2048 + 4] ^= 1; },
-         false, false},
+         [](UdfImageBuilder& i, Bytes& b) { b[i.PartitionStart() * 2048 + 4] ^= 1; }, false, false},
         {"an extent that starts past the end",
          [](UdfImageBuilder& i, Bytes& b) {
              Put32(b, i.FileEntryAt("VIDEO_TS/VTS_01_1.VOB") + UdfImageBuilder::kExtentBlock,
