@@ -219,7 +219,8 @@ class DiscDialog final : public QFileDialog {
     void accept() override {
         const QStringList files = selectedFiles();
         if (!files.isEmpty() && QFileInfo(files.front()).isFile()) {
-            QDialog::accept();
+            // Past QFileDialog's own accept(), which in folder mode refuses a file.
+            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();
