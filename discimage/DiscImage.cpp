@@ -300,13 +300,15 @@ bool ImageTreeBuilder::ReadUdf() {
 
 void ImageTreeBuilder::SortFolders() {
     std::vector<ImageEntry>& entries = out_.entries_;
+    for (ImageEntry& entry : entries) entry.folded = AsciiLower(entry.name);
     for (ImageEntry& folder : entries) {
         // The native listing's order: case-folded name first, stored spelling second.
         std::stable_sort(folder.children.begin(), folder.children.end(),
                          [&entries](std::size_t a, std::size_t b) {
-                             const std::string fa = AsciiLower(entries[a].name);
-                             const std::string fb = AsciiLower(entries[b].name);
-                             return fa != fb ? fa < fb : entries[a].name < entries[b].name;
+                             const ImageEntry& ea = entries[a];
+                             const ImageEntry& eb = entries[b];
+                             return ea.folded != eb.folded ? ea.folded < eb.folded
+                                                           : ea.name < eb.name;
                          });
     }
 }
@@ -371,8 +373,20 @@ std::optional<std::size_t> CDiscImage::Find(std::size_t folder,
     if (index == names.size()) return folder;
     const ImageEntry& entry = entries_[folder];
     if (!entry.isFolder) return std::nullopt;
+    const std::string& pattern = names[index];
+    if (pattern.find_first_of("*?") == std::string::npos) {
+        // A plain name: its spellings sit side by side, found without a walk of the folder
+        // (a disc load asks for the same few names hundreds of times).
+        const std::string folded = AsciiLower(pattern);
+        const auto [first, last] = std::equal_range(
+            entry.children.begin(), entry.children.end(), folded,
+            [this](const auto& a, const auto& b) { return Folded(a) < Folded(b); });
+        for (auto it = first; it != last; ++it)
+            if (auto found = Find(*it, names, index + 1)) return found;
+        return std::nullopt;
+    }
     for (const std::size_t child : entry.children)
-        if (WildcardMatch(names[index], entries_[child].name))
+        if (WildcardMatch(pattern, entries_[child].name))
             if (auto found = Find(child, names, index + 1)) return found;
     return std::nullopt;
 }

@@ -21,6 +21,7 @@ struct ImageExtent {
 
 struct ImageEntry {
     std::string name;
+    std::string folded;  // the name in lower case, for lookups
     bool isFolder = false;
     std::uint64_t size = 0;             // a file's length: what its extents hold
     std::vector<ImageExtent> extents;   // a file's bytes, in order
@@ -56,6 +57,8 @@ class CDiscImage {
     CDiscImage() = default;
     std::optional<std::size_t> Find(std::size_t folder, const std::vector<std::string>& names,
                                     std::size_t index) const;
+    const std::string& Folded(std::size_t entry) const { return entries_[entry].folded; }
+    static const std::string& Folded(const std::string& folded) { return folded; }
 
     std::string label_;
     std::vector<ImageEntry> entries_;

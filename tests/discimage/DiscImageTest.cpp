@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "discimage/DiscImage.h"
 #include "tests/support/ImageBuilder.h"
@@ -161,6 +162,21 @@ TEST(DiscImage, FoldersDeeperThanTheLimitAreKeptEmpty) {
     const std::unique_ptr<CDiscImage> image = ReadImage(built.Build());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Entries().size(), static_cast<std::size_t>(CDiscImage::kMaxDepth) + 1);
+}
+
+TEST(DiscImage, AFolderOfMoreNamesThanTheLimitIsReadUpToIt) {
+    // Twenty thousand names of one file: small on disc, and each costs a read of its entry.
+    UdfImageBuilder built;
+    built.AddFolder("VIDEO_TS");
+    built.AddFile("VIDEO_TS/VTS_01_1.VOB", Bytes(100, 1));
+    for (int i = 0; i < 20000; ++i)
+        built.AddAlias("VIDEO_TS/N" + std::to_string(i), "VIDEO_TS/VTS_01_1.VOB");
+    HeldFile file(built.Build());
+    const std::unique_ptr<CDiscImage> image = CDiscImage::Read(file);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Entries().size(), CDiscImage::kMaxEntries);
+    EXPECT_LT(file.reads, static_cast<int>(CDiscImage::kMaxEntries) + 16);
+    EXPECT_TRUE(image->FindFirst({"VIDEO_TS", "N100"}));
 }
 
 TEST(DiscImage, AnImageWithoutAnAnchorIsNone) {

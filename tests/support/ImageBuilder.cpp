@@ -72,6 +72,16 @@ void UdfImageBuilder::AddFile(const std::string& path, std::vector<std::uint8_t>
     entries_.push_back(std::move(entry));
 }
 
+void UdfImageBuilder::AddAlias(const std::string& path, const std::string& target) {
+    const auto named = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const Entry& e) { return e.path == target; });
+    if (named == entries_.end() || named == entries_.begin())
+        throw std::logic_error("no entry " + target);
+    const std::size_t index = static_cast<std::size_t>(named - entries_.begin());
+    AddFile(path, {});
+    entries_.back().alias = index;
+}
+
 const UdfImageBuilder::Place& UdfImageBuilder::Placed(const std::string& path) const {
     const auto found = placed_.find(path);
     if (found == placed_.end()) throw std::logic_error("not placed: " + path);
@@ -89,6 +99,10 @@ std::vector<std::uint8_t> UdfImageBuilder::Build() {
     std::vector<std::uint32_t> block(entries_.size(), 0);
     std::uint32_t next = 1;  // block 0 holds the file set
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].alias != 0) {
+            block[i] = block[entries_[i].alias];
+            continue;
+        }
         block[i] = next;
         const std::size_t size = entries_[i].isFolder ? folderSize[i] : entries_[i].bytes.size();
         next += static_cast<std::uint32_t>(1 + Blocks(size));
@@ -146,6 +160,10 @@ std::vector<std::uint8_t> UdfImageBuilder::Build() {
     placed_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& entry = entries_[i];
+        if (entry.alias != 0) {
+            identifier(entry.parent, entry.name, 0x00, block[i]);
+            continue;
+        }
         const std::size_t at = sector(PartitionStart() + block[i]);
         const std::size_t size = entry.isFolder ? folderSize[i] : entry.bytes.size();
         image[at + 27] = entry.isFolder ? 4 : 5;

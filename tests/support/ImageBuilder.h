@@ -18,6 +18,9 @@ class UdfImageBuilder {
     // Paths below the image's root with '/' between names; a file's folders must be added first.
     void AddFolder(const std::string& path);
     void AddFile(const std::string& path, std::vector<std::uint8_t> bytes);
+    // A second name in a folder for an entry added before: an identifier pointing at the same
+    // file entry, as a hard link would be.
+    void AddAlias(const std::string& path, const std::string& target);
     void SetLabel(std::string label) { label_ = std::move(label); }
     // The volume descriptors right after the anchor and the partition after them, so that
     // everything but 256 empty sectors is small (the fuzz target's form).
@@ -48,6 +51,7 @@ class UdfImageBuilder {
         bool isFolder = false;
         std::vector<std::uint8_t> bytes;  // a folder's are made by Build
         std::size_t parent = 0;
+        std::size_t alias = 0;  // the entry this names again; 0: none
     };
     struct Place {
         std::size_t fileEntry = 0;
