@@ -360,6 +360,17 @@ class ImageFile final : public IFile {
 
 }  // namespace
 
+namespace {
+
+// Orders a folder's children (their indexes) against a folded name.
+struct ByFolded {
+    const std::vector<ImageEntry>* entries;
+    bool operator()(std::size_t a, const std::string& b) const { return (*entries)[a].folded < b; }
+    bool operator()(const std::string& a, std::size_t b) const { return a < (*entries)[b].folded; }
+};
+
+}  // namespace
+
 std::unique_ptr<CDiscImage> CDiscImage::Read(IFile& image) {
     std::unique_ptr<CDiscImage> out(new CDiscImage());
     ImageTreeBuilder udf(image, *out);
@@ -378,9 +389,8 @@ std::optional<std::size_t> CDiscImage::Find(std::size_t folder,
         // A plain name: its spellings sit side by side, found without a walk of the folder
         // (a disc load asks for the same few names hundreds of times).
         const std::string folded = AsciiLower(pattern);
-        const auto [first, last] = std::equal_range(
-            entry.children.begin(), entry.children.end(), folded,
-            [this](const auto& a, const auto& b) { return Folded(a) < Folded(b); });
+        const auto [first, last] = std::equal_range(entry.children.begin(), entry.children.end(),
+                                                    folded, ByFolded{&entries_});
         for (auto it = first; it != last; ++it)
             if (auto found = Find(*it, names, index + 1)) return found;
         return std::nullopt;

@@ -57,8 +57,6 @@ class CDiscImage {
     CDiscImage() = default;
     std::optional<std::size_t> Find(std::size_t folder, const std::vector<std::string>& names,
                                     std::size_t index) const;
-    const std::string& Folded(std::size_t entry) const { return entries_[entry].folded; }
-    static const std::string& Folded(const std::string& folded) { return folded; }
 
     std::string label_;
     std::vector<ImageEntry> entries_;
