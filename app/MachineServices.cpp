@@ -54,6 +54,9 @@ class OwnedFolderPicker final : public IFolderPicker {
     std::optional<std::string> BrowseForFolder(const std::string& title) override {
         return QtFolderPicker(owner_.data(), drives_).BrowseForFolder(title);
     }
+    std::optional<std::string> BrowseForDisc(const std::string& title) override {
+        return QtFolderPicker(owner_.data(), drives_).BrowseForDisc(title);
+    }
 
   private:
     const QPointer<QWidget>& owner_;

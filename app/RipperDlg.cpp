@@ -350,12 +350,12 @@ void CRipperDlg::LoadCommand() {
     Parts& p = *parts_;
     // A rip reads the disc on screen to its end; another disc waits until it is over.
     if (p.planner->State().ripActive) return;
-    const std::optional<std::string> chosen = p.machine.folderPicker->BrowseForFolder(kSelectDrive);
+    const std::optional<std::string> chosen = p.machine.folderPicker->BrowseForDisc(kSelectDrive);
     if (!chosen || chosen->empty()) return;
     driveLetter_ = (*chosen)[0];
     SetDoor(*p.machine.driveControl, driveLetter_, false);
     RefreshDrives();
-    // A copied disc folder is loaded as itself; any other folder stands for its whole drive.
+    // A copied disc folder or image is loaded as itself; any other folder stands for its drive.
     p.catalogue->LoadChosenFolder(*chosen);
 }
 

@@ -41,7 +41,14 @@ CCatalogue::~CCatalogue() {
 }
 
 bool CCatalogue::LoadChosenFolder(const std::string& chosen) {
-    return LoadDisc(disc_.PlaceOfChosen(chosen), false);
+    const DiscPlace place = disc_.PlaceOfChosen(chosen);
+    // A file picked that holds no disc is loaded as what it was taken for, and found wanting:
+    // waiting for a disc to appear in it would be waiting for ever.
+    if (!place.folder.empty() && !disc_.FindDisc(place)) {
+        LoadFolder(place.folder);
+        return false;
+    }
+    return LoadDisc(place, false);
 }
 
 bool CCatalogue::LoadDisc(const DiscPlace& place, bool quiet) {

@@ -134,7 +134,9 @@ CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& se
     p.driveLetter = options.drive;
     if (!options.folder.empty()) {
         std::error_code error;
-        if (!fs::is_directory(FolderRoot(options.folder), error))
+        // A disc image is a folder too; a file that is none loads as a folder without a disc.
+        const fs::path root = FolderRoot(options.folder);
+        if (!fs::is_directory(root, error) && !fs::is_regular_file(root, error))
             p.setupError = options.folder + ": there is no such folder";
         p.driveLetter = kFolderDriveLetter;
     }

@@ -150,7 +150,8 @@ std::string UsageText(std::string_view program) {
            "Converts a DVD-Video disc into one video file with Ripper's stored settings.\n"
            "  --drive D           the disc's drive letter (default: the first from D: on\n"
            "                      that holds a DVD-Video disc)\n"
-           "  --folder PATH       a folder holding VIDEO_TS, or VIDEO_TS itself\n"
+           "  --folder PATH       a folder holding VIDEO_TS, VIDEO_TS itself, or a disc\n"
+           "                      image (.iso)\n"
            "  --container C       for this run only, by name or index, with its first\n"
            "                      video and audio codecs in codecs.ini:\n"
            "                      " +

@@ -32,12 +32,18 @@ DiscPlace CDvdDisc::PlaceOfChosen(const std::string& chosen) {
     DiscPlace place{folder.empty() ? '\0' : folder[0], ""};
     // A drive's root is the drive itself: its disc is found the way every drive's is.
     if (folder.empty() || IsDriveRoot(folder)) return place;
-    if (HoldsIfoFiles(files_, folder)) {
-        place.folder = folder;
-    } else if (const std::string videoTs = JoinPath(folder, "VIDEO_TS");
-               HoldsIfoFiles(files_, videoTs)) {
+    const bool holdsIfoFiles = HoldsIfoFiles(files_, folder);
+    if (const std::string videoTs = JoinPath(folder, "VIDEO_TS");
+        !holdsIfoFiles && HoldsIfoFiles(files_, videoTs)) {
         place.folder = videoTs;
+        return place;
     }
+    // A file that is no disc image stands for nothing but itself: a folder without a disc.
+    const auto isFile = [&] {
+        const auto found = files_.FindFirst(folder);
+        return found && !found->isFolder;
+    };
+    if (holdsIfoFiles || isFile()) place.folder = folder;
     return place;
 }
 
@@ -62,7 +68,7 @@ std::string CDvdDisc::Label() {
     const std::string root = DiscRoot(discFolder_);
     if (!IsDriveRoot(root)) {
         const std::size_t backslash = root.rfind('\\');
-        return backslash == std::string::npos ? root : root.substr(backslash + 1);
+        return DiscNameOf(backslash == std::string::npos ? root : root.substr(backslash + 1));
     }
     const auto volume = drives_.GetVolumeInformation(root.substr(0, 2));
     return volume ? volume->label : "";

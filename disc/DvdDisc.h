@@ -49,7 +49,8 @@ class CDvdDisc {
     // holds IFO files, whatever the file system under it. The place found is kept.
     bool FindDisc(const DiscPlace& place);
     // The place a folder the user picked stands for: the folder itself when it holds IFO files,
-    // else its VIDEO_TS folder when that does; else (a drive's root included) its whole drive.
+    // else its VIDEO_TS folder when that does (a disc image is such a folder); a file that is
+    // neither, itself; else (a drive's root included) its whole drive.
     DiscPlace PlaceOfChosen(const std::string& chosen);
     // Where the disc folder was last found.
     const DiscPlace& Place() const { return place_; }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Text.h"
+#include "platform/FilePaths.h"
 
 namespace zentavo {
 
@@ -213,7 +214,7 @@ DriveNamespace::DriveNamespace(const std::string& home, const std::vector<Mounte
         Drive& d = drives_[static_cast<std::size_t>(v.letter - 'A')];
         d.kind = Kind::Virtual;
         d.folder = v.folder;
-        d.volume = VolumeInformation{"UDF", BaseName(v.folder)};
+        d.volume = VolumeInformation{"UDF", DiscNameOf(BaseName(v.folder))};
     }
 
     std::vector<const MountedVolume*> udf;

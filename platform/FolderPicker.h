@@ -1,5 +1,5 @@
-// The platform's folder picker, through which the user names a drive to load or the folder that
-// receives the converted files.
+// The platform's folder picker, through which the user names a drive or disc image to load or the
+// folder that receives the converted files.
 #pragma once
 
 #include <optional>
@@ -14,6 +14,10 @@ class IFolderPicker {
     // nothing when the user cancelled or chose something that is not a folder of the file
     // system.
     virtual std::optional<std::string> BrowseForFolder(const std::string& title) = 0;
+    // The same for a disc to load, which may also be a disc image: the chosen folder or file.
+    virtual std::optional<std::string> BrowseForDisc(const std::string& title) {
+        return BrowseForFolder(title);
+    }
 };
 
 }  // namespace zentavo

@@ -38,3 +38,24 @@ add_custom_target(rip_bench_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/rip_bench_di
 # Two short discs, NTSC and PAL, whose rips are checked picture for picture.
 _zentavo_sample_disc_command(short_sample_discs.stamp SHORTNTSC SHORTPAL)
 add_custom_target(short_sample_discs DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/short_sample_discs.stamp)
+
+# Disc images of sample discs, as a disc copy or `genisoimage -dvd-video` makes them (ISO 9660
+# with the UDF bridge), beside the discs: <disc>.iso. A second image, <disc>-iso9660.iso, holds
+# ISO 9660 alone, which is no disc for the program: libdvdread reads an image's UDF side only.
+# Made again whenever their disc is.
+find_program(ZENTAVO_GENISOIMAGE genisoimage REQUIRED)
+function(_zentavo_sample_image target stamp disc)
+  set(image ${ZENTAVO_SAMPLE_DISC_DIR}/${disc}.iso)
+  set(plain ${ZENTAVO_SAMPLE_DISC_DIR}/${disc}-iso9660.iso)
+  add_custom_command(
+    OUTPUT ${image} ${plain}
+    COMMAND ${ZENTAVO_GENISOIMAGE} -quiet -dvd-video -V ${disc} -o ${image}
+            ${ZENTAVO_SAMPLE_DISC_DIR}/${disc}
+    COMMAND ${ZENTAVO_GENISOIMAGE} -quiet -V ${disc} -o ${plain} ${ZENTAVO_SAMPLE_DISC_DIR}/${disc}
+    DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/${stamp}
+    COMMENT "Making disc images of ${disc}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${image} ${plain})
+endfunction()
+_zentavo_sample_image(sample_images sample_discs.stamp ntsc)
+_zentavo_sample_image(short_sample_images short_sample_discs.stamp SHORTNTSC)

@@ -3,9 +3,11 @@
 #include "platform/qt/QtDialogs.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
@@ -190,6 +192,53 @@ std::optional<std::string> QtFolderPicker::BrowseForFolder(const std::string& ti
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || !QFileInfo(chosen.front()).isDir()) return std::nullopt;
     return LetterPath(*drives, chosen.front());
+}
+
+namespace {
+
+// A folder dialog that also takes a file: the platform's own dialog would refuse one, so Qt's
+// dialog is used, which lists files beside the folders and hands the choice to accept(). Qt
+// greys its Choose button out for a file; it is lit again after Qt's own update.
+class DiscDialog final : public QFileDialog {
+  public:
+    DiscDialog(QWidget* owner, const QString& title) : QFileDialog(owner, title) {
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        setFileMode(QFileDialog::Directory);
+        setNameFilter(QStringLiteral("Disc images (*.iso *.ISO)"));
+        setLabelText(QFileDialog::FileName, QStringLiteral("Folder or image:"));
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!name || !buttons) return;
+        QPushButton* choose = buttons->button(QDialogButtonBox::Open);
+        if (!choose) return;
+        connect(name, &QLineEdit::textChanged, this, [this, choose] {
+            const QStringList files = selectedFiles();
+            if (!files.isEmpty() && QFileInfo(files.front()).isFile()) choose->setEnabled(true);
+        });
+    }
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && QFileInfo(files.front()).isFile()) {
+            // Past QFileDialog's own accept(), which in folder mode refuses a file.
+            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> QtFolderPicker::BrowseForDisc(const std::string& title) {
+    const std::unique_ptr<DriveNamespace> drives = DrivesOf(drives_);
+    DiscDialog dialog(owner_, Q(title));
+    dialog.setDirectory(HomeFolder(*drives));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    const QFileInfo info(chosen.front());
+    if (!info.isDir() && !info.isFile()) return std::nullopt;
+    return LetterPath(*drives, info.absoluteFilePath());
 }
 
 QString QtFilterList(const std::string& filter) {

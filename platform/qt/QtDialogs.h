@@ -43,6 +43,8 @@ class QtFolderPicker final : public IFolderPicker {
     QtFolderPicker(QWidget* owner, DriveNamespaceSource drives)
         : owner_(owner), drives_(std::move(drives)) {}
     std::optional<std::string> BrowseForFolder(const std::string& title) override;
+    // Folders and disc images (*.iso) side by side; a file is chosen as a folder is.
+    std::optional<std::string> BrowseForDisc(const std::string& title) override;
 
   private:
     QWidget* owner_;

@@ -11,8 +11,10 @@ namespace zentavo {
 
 namespace {
 
+// A drive's folder, or the disc image that plays it.
 bool FolderPresent(const VirtualDrive& drive) {
-    return QFileInfo(QString::fromStdString(drive.folder)).isDir();
+    const QFileInfo info(QString::fromStdString(drive.folder));
+    return info.isDir() || info.isFile();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/linux/NativeFileSystem.h"
 #include "platform/linux/NativeFolders.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/qt/QtVolumes.h"
@@ -194,6 +195,8 @@ std::optional<std::string> DiscFolder(const DriveNamespace& drives, const std::s
     NativeFolders folders;
     std::optional<std::string> native = drives.Resolve(place, NameMatch::Name, folders);
     if (!native) Fail(EngineFailure::AddressRefused, "no folder for " + mrl);
+    // A folder inside a disc image: libdvdread reads the image itself.
+    if (std::optional<std::string> image = ImageHolding(*native)) return image;
     return native;
 }
 

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
 
 #include "app/PreviewWnd.h"
 #include "catalogue/Catalogue.h"
@@ -322,6 +323,47 @@ TEST_F(WindowTest, StartConvertsTheDiscOnScreenAndLoadWaitsForTheRip) {
     EXPECT_EQ(picker.titles.size(), asked);
     EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "C:\\Copies\\FILM\\VIDEO_TS");
     EXPECT_TRUE(w.Rip().ripActive);
+}
+
+TEST_F(WindowTest, LoadTakesADiscImageAndRefusesAFileThatIsNone) {
+    namespace fs = std::filesystem;
+    fs::create_directories(home.Path() / "Copies");
+    fs::copy_file(std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc.iso",
+                  home.Path() / "Copies" / "FILM.iso");
+    std::ofstream(home.Path() / "Copies" / "notes.iso") << std::string(700000, 'x');
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+    const std::size_t titleSets = w.Catalogue().Disc().TitleSets().size();
+
+    // A file that is no image: said once, and nothing is left on screen to convert.
+    box.answers = {MessageAnswer::Ok};
+    picker.answers = {std::string("C:\\Copies\\notes.iso")};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    EXPECT_EQ(box.Texts(), std::vector<std::string>{"Invalid directory !"});
+    EXPECT_EQ(w.Catalogue().SelectedAngle(), nullptr);
+    EXPECT_EQ(static_cast<QTreeWidget*>(w.TreeWidget())->topLevelItemCount(), 0);
+
+    box.shown.clear();
+    picker.answers = {std::string("C:\\Copies\\FILM.iso")};
+    w.OnFSCommand("ID_FS_loadDVD", "");
+    EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "C:\\Copies\\FILM.iso\\VIDEO_TS");
+    EXPECT_EQ(Var("_root.discSource"), "FILM  (C:\\Copies\\FILM.iso)");
+    EXPECT_EQ(w.Catalogue().Disc().TitleSets().size(), titleSets);  // the disc it was made of
+    EXPECT_NE(w.Catalogue().SelectedAngle(), nullptr);
+    EXPECT_TRUE(box.shown.empty());
+    engine.ScriptItem({{0.5f, 3}, {-1.0f, -1}});
+    w.OnFSCommand("ID_FS_Start", "");
+    ASSERT_EQ(engine.CallsOf(Op::AddTarget).size(), 1u);
+    EXPECT_EQ(engine.CallsOf(Op::AddTarget)[0].mrl, "dvdsimple://C:\\Copies\\FILM.iso");
+}
+
+TEST_F(WindowTest, AVirtualDriveCanHoldADiscImage) {
+    qputenv("ZENTAVO_DRIVES", QByteArray("D=") + QByteArray(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc.iso");
+    CRipperDlg& w = Open();
+    ASSERT_TRUE(WaitForDisc());
+    EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "D:\\VIDEO_TS");
+    EXPECT_EQ(Var("_root.discSource"), "ntsc  (D:)");
+    EXPECT_TRUE(box.shown.empty());
 }
 
 TEST_F(WindowTest, ClicksOnTheTreeAndTheListReachTheCatalogue) {

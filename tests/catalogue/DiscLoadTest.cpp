@@ -81,6 +81,19 @@ TEST_F(DiscLoadTest, AChosenCopyIsLoadedAsItselfAndNamedOnThePanel) {
     EXPECT_EQ(movie.GetVariable("_root.discSource"), "");
 }
 
+TEST_F(DiscLoadTest, AChosenFileThatHoldsNoDiscIsAnInvalidDirectory) {
+    PutDisc('D');
+    drives.Add('E', "EXT4", "DATA");
+    files.AddFile("E:\\Downloads\\notes.iso", std::vector<std::uint8_t>(4096, 'x'));
+    ASSERT_TRUE(catalogue.LoadDisc(0, true));
+    // Said once, with no Retry: no disc will ever appear in the file.
+    EXPECT_FALSE(catalogue.LoadChosenFolder("E:\\Downloads\\notes.iso"));
+    EXPECT_EQ(box.Texts(), std::vector<std::string>{"Invalid directory !"});
+    EXPECT_TRUE(disc.TitleSets().empty());
+    EXPECT_EQ(catalogue.SelectedAngle(), nullptr);
+    EXPECT_EQ(tree.ItemCount(), 0u);
+}
+
 TEST_F(DiscLoadTest, AFolderWithoutVobFilesIsAnInvalidDirectory) {
     files.AddFile("D:\\VIDEO_TS\\VIDEO_TS.IFO", test::VmgIfo(0x00, 1, 1));
     panel.ClearDiscInfo();

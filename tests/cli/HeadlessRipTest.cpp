@@ -264,6 +264,16 @@ TEST_F(HeadlessRipTest, AFolderBecomesADriveWhetherItHoldsVideoTsOrIsIt) {
     }
 }
 
+TEST_F(HeadlessRipTest, ADiscImageIsAFolderToo) {
+    virtualDrives.clear();
+    engine.ScriptItem({kHalf, kEnded});
+    ASSERT_EQ(Rip({"--folder", kDiscs + "/ntsc.iso"}), kExitConverted) << err.str();
+    ASSERT_EQ(engine.CallsOf(Op::AddTarget).size(), 1u);
+    EXPECT_EQ(engine.CallsOf(Op::AddTarget)[0].mrl, "dvdsimple://D:");
+    EXPECT_EQ(rip->Drives().DriveOf('D')->folder, kDiscs + "/ntsc.iso");
+    EXPECT_NE(Chain().find(kOut + "ntsc.mpg.part\""), std::string::npos) << Chain();
+}
+
 struct EndingCase {
     const char* name;
     std::vector<std::string> args;

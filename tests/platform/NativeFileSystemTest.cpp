@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/linux/NativeFileSystem.h"
+#include "tests/support/ImageBuilder.h"
 #include "tests/support/TempFolder.h"
 
 namespace zentavo {
@@ -116,6 +117,104 @@ TEST_F(NativeFileSystemTest, FolderListingsAreKeptOnlyWhileAScanIsOpen) {
     EXPECT_EQ(files.FindFirst("D:\\VIDEO_TS\\VTS_02_*.VOB")->size, 3u);
     Write("Video_TS/VTS_03_1.VOB", 4);
     EXPECT_TRUE(files.FindFirst("D:\\VIDEO_TS\\VTS_03_*.VOB"));  // no scan: always fresh
+}
+
+// Disc images on the native tree: a letter path runs through the image file into its folders.
+class NativeImageTest : public NativeFileSystemTest {
+  protected:
+    void SetUp() override {
+        NativeFileSystemTest::SetUp();
+        image = test::SmallDiscImage().Build();
+        fs::create_directories(root / "Copies");
+        WriteImage("Copies/Film.iso", image);
+    }
+    void WriteImage(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(root / name, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::string Contents(IFileSystem& files, const std::string& path) {
+        const std::unique_ptr<IFile> file = files.OpenRead(path);
+        if (!file) return "<none>";
+        std::string out(static_cast<std::size_t>(file->GetLength()), '\0');
+        out.resize(file->Read(out.data(), out.size()));
+        return out;
+    }
+    std::vector<std::uint8_t> image;
+};
+
+TEST_F(NativeImageTest, AnImageOnAPathIsTheFolderItHolds) {
+    const DriveNamespace drives("", {}, {{'E', root.string()}});
+    NativeFileSystem files(drives);
+    for (const bool scanning : {false, true}) {
+        SCOPED_TRACE(scanning);
+        std::optional<FileScan> scan;
+        if (scanning) scan.emplace(files);
+        const auto ifo = files.FindFirst("E:\\copies\\FILM.ISO\\video_ts\\*.IFO");
+        ASSERT_TRUE(ifo);
+        EXPECT_EQ(ifo->name, "VIDEO_TS.IFO");
+        EXPECT_TRUE(files.FindFirst("E:\\Copies\\Film.iso\\VIDEO_TS")->isFolder);
+        EXPECT_FALSE(files.FindFirst("E:\\Copies\\Film.iso")->isFolder);  // itself, a file
+        EXPECT_EQ(Contents(files, "E:\\Copies\\Film.iso\\VIDEO_TS\\vts_01_0.ifo"), "DVDVIDEO-VTS");
+        EXPECT_FALSE(files.FindFirst("E:\\Copies\\Film.iso\\VIDEO_TS\\VTS_02_*.VOB"));
+        EXPECT_EQ(Contents(files, "E:\\Copies\\Film.iso\\VIDEO_TS"), "<none>");
+        // A name missing from a plain folder is still just missing.
+        EXPECT_FALSE(files.FindFirst("E:\\VIDEO_TS\\VTS_02_*.VOB"));
+        EXPECT_FALSE(files.FindFirst("E:\\Copies\\Other.iso\\VIDEO_TS\\*.IFO"));
+    }
+}
+
+TEST_F(NativeImageTest, AVirtualDriveCanBeAnImage) {
+    const DriveNamespace drives("", {}, {{'D', (root / "Copies" / "Film.iso").string()}});
+    NativeFileSystem files(drives);
+    EXPECT_EQ(files.FindFirst("D:\\VIDEO_TS\\*.IFO")->name, "VIDEO_TS.IFO");
+    EXPECT_EQ(Contents(files, "D:\\VIDEO_TS\\VIDEO_TS.IFO"), "DVDVIDEO-VMG");
+    EXPECT_TRUE(files.FindFirst("D:")->isFolder);
+    DriveNamespace volumes = drives;
+    EXPECT_EQ(volumes.GetVolumeInformation("D:")->label, "Film");  // the disc's, not the file's
+}
+
+TEST_F(NativeImageTest, AFileThatIsNoImageHoldsNothing) {
+    WriteImage("Copies/notes.iso", std::vector<std::uint8_t>(300 * 2048, 'x'));
+    std::vector<std::uint8_t> cut = image;
+    cut.resize(200 * 2048);
+    WriteImage("Copies/cut.iso", cut);
+    const DriveNamespace drives("", {}, {{'E', root.string()}});
+    NativeFileSystem files(drives);
+    for (const char* name : {"notes.iso", "cut.iso"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("E:\\Copies\\") + name;
+        EXPECT_FALSE(files.FindFirst(path + "\\VIDEO_TS\\*.IFO"));
+        EXPECT_FALSE(files.OpenRead(path + "\\VIDEO_TS\\VIDEO_TS.IFO"));
+        EXPECT_FALSE(files.FindFirst(path)->isFolder);
+    }
+}
+
+TEST_F(NativeImageTest, AnImageReadDuringAScanIsReadAgainAfterIt) {
+    const DriveNamespace drives("", {}, {{'E', root.string()}});
+    NativeFileSystem files(drives);
+    const std::string ifo = "E:\\Copies\\Film.iso\\VIDEO_TS\\VIDEO_TS.IFO";
+    {
+        const FileScan scan(files);
+        EXPECT_TRUE(files.FindFirst(ifo));
+        WriteImage("Copies/Film.iso", std::vector<std::uint8_t>(300 * 2048, 0));
+        EXPECT_TRUE(files.FindFirst(ifo));  // the scan keeps what it read
+    }
+    EXPECT_FALSE(files.FindFirst(ifo));
+}
+
+TEST(ImageHolding, TheNearestPartThatExistsMustBeARegularFile) {
+    const test::TempFolder folder{"zentavo-holding"};
+    const fs::path root = folder.Path();
+    std::ofstream(root / "disc.iso") << "x";
+    fs::create_directories(root / "plain");
+    EXPECT_EQ(ImageHolding((root / "disc.iso" / "VIDEO_TS").string()),
+              (root / "disc.iso").string());
+    EXPECT_EQ(ImageHolding((root / "disc.iso" / "VIDEO_TS" / "").string()),
+              (root / "disc.iso").string());
+    EXPECT_EQ(ImageHolding((root / "disc.iso").string()), std::nullopt);  // it exists itself
+    EXPECT_EQ(ImageHolding((root / "plain" / "VIDEO_TS").string()), std::nullopt);
+    EXPECT_EQ(ImageHolding((root / "missing" / "VIDEO_TS").string()), std::nullopt);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -340,6 +341,38 @@ TEST_F(QtFileDialogsTest, TheFolderPickerGivesTheChosenFolder) {
 
     OnModal<QFileDialog>(&context, [](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(picker.BrowseForFolder(title), std::nullopt);
+}
+
+TEST_F(QtFileDialogsTest, TheDiscPickerTakesAFolderOrADiscImage) {
+    std::ofstream(home / "Converted" / "Film.iso") << "image";
+    QtFolderPicker picker(nullptr, Drives());
+    const char* title = "Select DVD Drive";
+    bool listsFiles = false;
+    bool chooseLit = false;
+    OnModal<QFileDialog>(&context, [&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), title);
+        listsFiles = !dialog->testOption(QFileDialog::ShowDirsOnly);
+        dialog->setDirectory(Native(home / "Converted"));
+        dialog->selectFile(Native(home / "Converted" / "Film.iso"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* choose = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(choose, nullptr);
+        chooseLit = choose->isEnabled();
+        choose->click();
+    });
+    EXPECT_EQ(picker.BrowseForDisc(title), "C:\\Converted\\Film.iso");
+    EXPECT_TRUE(listsFiles);
+    EXPECT_TRUE(chooseLit);
+
+    OnModal<QFileDialog>(&context, [&](QFileDialog* dialog) {
+        dialog->setDirectory(Native(disc));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(picker.BrowseForDisc(title), "E:\\");
+
+    OnModal<QFileDialog>(&context, [](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(picker.BrowseForDisc(title), std::nullopt);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// Virtual drives' folders renamed away, deleted and brought back, noticed by the watch itself
-// (no test calls Recheck): the order of the notices, and drives whose folders stay untouched.
+// Virtual drives' folders (and a disc image) renamed away, deleted and brought back, noticed by
+// the watch itself (no test calls Recheck): the order of the notices, and drives whose folders
+// stay untouched.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QThread>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,8 @@ TEST(VirtualDriveWatcher, AFolderThatGoesIsARemovalAndOneThatComesBackAnArrival)
         {{'D', (root.Path() / "disc").string()},
          {'E', (root.Path() / "other").string()},
          {'F', (root.Path() / "shelf/deep").string()},
-         {'G', (root.Path() / "not-yet").string()}});
+         {'G', (root.Path() / "not-yet").string()},
+         {'H', (root.Path() / "film.iso").string()}});
     // The guard is only against a watch that never wakes; its speed is not tested.
     const auto waitFor = [&](std::size_t count) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -52,11 +55,15 @@ TEST(VirtualDriveWatcher, AFolderThatGoesIsARemovalAndOneThatComesBackAnArrival)
     ASSERT_TRUE(waitFor(3));
     fs::rename(root.Path() / "taken-out", root.Path() / "disc");
     ASSERT_TRUE(waitFor(4));
-    EXPECT_EQ(notices, (std::vector<std::string>{"-D", "-F", "+G", "+D"}));
+    std::ofstream(root.Path() / "film.iso") << "image";
+    ASSERT_TRUE(waitFor(5));
+    fs::remove(root.Path() / "film.iso");
+    ASSERT_TRUE(waitFor(6));
+    EXPECT_EQ(notices, (std::vector<std::string>{"-D", "-F", "+G", "+D", "+H", "-H"}));
 
     // Nothing more happened: a look now reports nothing.
     watcher.Recheck();
-    EXPECT_EQ(notices.size(), 4u);
+    EXPECT_EQ(notices.size(), 6u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ ProcessResult DiscInfo(std::vector<std::string> arguments,
 TEST(DiscInfo, RefusesWhatIsNotAFolder) {
     const ProcessResult missing = DiscInfo({"/nonexistent/zentavo"}, ErrorOutput::Merge);
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(missing.output, "discinfo: not a folder: /nonexistent/zentavo\n");
+    EXPECT_EQ(missing.output, "discinfo: not a folder or disc image: /nonexistent/zentavo\n");
     EXPECT_EQ(DiscInfo({}, ErrorOutput::Discard).exitCode, 2);
 }
 
@@ -51,6 +52,31 @@ TEST(DiscInfo, TheVideoTsFolderItselfGivesTheSameCatalogue) {
     EXPECT_EQ(parent.exitCode, 0);
     EXPECT_NE(parent.output.find("\"treeFilled\": true"), std::string::npos);
     EXPECT_EQ(parent.output, folder.output);
+}
+
+TEST(DiscInfo, AnImageOfADiscGivesTheFoldersCatalogue) {
+    const std::string discs = ZENTAVO_SAMPLE_DISC_DIR;
+    const ProcessResult folder = DiscInfo({discs + "/ntsc"});
+    ASSERT_NE(folder.output.find("\"treeFilled\": true"), std::string::npos);
+    const ProcessResult image = DiscInfo({discs + "/ntsc.iso"});
+    EXPECT_EQ(image.exitCode, 0);
+    EXPECT_EQ(image.output, folder.output);
+}
+
+TEST(DiscInfo, AFileThatIsNoImageIsAnInvalidDirectory) {
+    const test::TempFolder temp("zentavo-discinfo-file");
+    std::ofstream(temp.Path() / "notes.iso") << std::string(600000, 'x');
+    // An image of ISO 9660 alone, whose disc the engine could not read, is none either.
+    for (const std::string& file : {(temp.Path() / "notes.iso").string(),
+                                    std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc-iso9660.iso"}) {
+        SCOPED_TRACE(file);
+        const ProcessResult run = DiscInfo({file});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.output.find("\"messages\": [\"video_ts.ifo : file open error\"]"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("\"invalidDirectory\": true"), std::string::npos);
+    }
 }
 
 TEST(JsonWriter, NumbersAndTexts) {

@@ -1,5 +1,5 @@
-// discinfo PATH: loads a DVD-Video folder the way the ripping program does and prints its
-// catalogue as one JSON object.
+// discinfo PATH: loads a DVD-Video folder or disc image the way the ripping program does and
+// prints its catalogue as one JSON object.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -17,9 +17,10 @@ using namespace zentavo;
 
 namespace {
 
-bool IsFolder(const std::string& path) {
+// A folder, or a regular file that may be a disc image (the load tells whether it is).
+bool IsFolderOrFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
 }
 
 // The folder that plays the drive's root: PATH itself when it holds VIDEO_TS, its parent
@@ -61,12 +62,13 @@ class AnsweringMessageBox final : public IMessageBox {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: discinfo PATH (a folder that holds VIDEO_TS, or VIDEO_TS itself)\n";
+        std::cerr << "usage: discinfo PATH (a folder that holds VIDEO_TS, VIDEO_TS itself, or a "
+                     "disc image)\n";
         return 2;
     }
     const std::string path = argv[1];
-    if (!IsFolder(path)) {
-        std::cerr << "discinfo: not a folder: " << path << "\n";
+    if (!IsFolderOrFile(path)) {
+        std::cerr << "discinfo: not a folder or disc image: " << path << "\n";
         return 2;
     }
 

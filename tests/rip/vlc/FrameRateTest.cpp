@@ -1,7 +1,8 @@
 // Every picture of a disc reaches the file: an NTSC and a PAL disc, converted by the real engine
 // into each container with its first codec pair from codecs.ini, come out with the disc's
 // picture count and rate, counted by decoding (ffprobe -count_frames); and so does a disc of
-// three titles, each with a clock of its own, in MPEG TS and MP4.
+// three titles, each with a clock of its own, in MPEG TS and MP4. A disc's images give the
+// pictures of its folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,6 +156,63 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
                                            video->at("r_frame_rate") + " / " +
                                            video->at("avg_frame_rate"));
         }
+    }
+}
+
+// A disc image is the disc: its rip holds the pictures of its folder's rip, whether the image is
+// a drive of its own (as ZENTAVO_DRIVES gives one) or a file picked on another drive.
+TEST(FrameRate, ADiscImageRipsToThePicturesOfItsFolder) {
+    const std::string discs = ZENTAVO_SAMPLE_DISC_DIR;
+    std::string imageOnZ = "Z:" + discs + "/SHORTNTSC.iso/VIDEO_TS";
+    std::replace(imageOnZ.begin(), imageOnZ.end(), '/', '\\');
+    struct Rip {
+        const char* output;
+        std::string discFolder;
+    };
+    const std::vector<Rip> rips = {
+        {"folder.mpg", "D:\\VIDEO_TS"}, {"image.mpg", "E:\\VIDEO_TS"}, {"picked.mpg", imageOnZ}};
+
+    std::ifstream file(std::string(ZENTAVO_BIN_DIR) + "/codecs.ini");
+    ASSERT_TRUE(file) << "codecs.ini is not beside the executables";
+    std::stringstream text;
+    text << file.rdbuf();
+    const ContainerCodecs codecs = CCodecDefinitions::Parse(text.str()).ReadContainer(0);
+    ASSERT_FALSE(codecs.videoCodecs.empty() || codecs.audioCodecs.empty());
+
+    const std::string home = test::FreshFolder("image-frames");
+    test::RunAll(
+        rips.size(), rips.size(),
+        [&] {
+            test::EnsureApplication();
+            return std::make_unique<CVLCControl>([home, discs] {
+                return std::make_unique<DriveNamespace>(
+                    home, std::vector<MountedVolume>{},
+                    std::vector<VirtualDrive>{{'D', discs + "/SHORTNTSC"},
+                                              {'E', discs + "/SHORTNTSC.iso"}});
+            });
+        },
+        [&](std::size_t index, CVLCControl& engine) {
+            CEncodingProfile profile;
+            profile.video.videoMethod = 0;
+            profile.video.videoCodec = AsciiLower(codecs.videoCodecs[0]);
+            profile.audio.audioCodec = AsciiLower(codecs.audioCodecs[0]);
+            profile.video.scale = 0.5;
+            const RipJob job = ComposeJob(profile, rips[index].discFolder,
+                                          {std::string("C:\\") + rips[index].output, false, {}},
+                                          ChainForm::Standard);
+            engine.addTarget(job.mrl, {job.chainText}, kAddTargetReplaceAndPlay, kPlaylistEnd);
+        });
+
+    const test::Probed folder = ProbeVideo(home + "/folder.mpg");
+    ASSERT_TRUE(folder.Stream("video"));
+    const double pictures = Number(folder.Stream("video"), "nb_read_frames");
+    ASSERT_GT(pictures, 0);
+    for (const Rip& rip : rips) {
+        SCOPED_TRACE(rip.discFolder);
+        const test::Probed image = ProbeVideo(home + "/" + rip.output);
+        ASSERT_TRUE(image.Stream("video"));
+        EXPECT_EQ(Number(image.Stream("video"), "nb_read_frames"), pictures);
+        EXPECT_EQ(image.Stream("video")->at("r_frame_rate"), "30000/1001");
     }
 }
 
