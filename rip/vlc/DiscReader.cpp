@@ -109,7 +109,8 @@ std::vector<VobTitle> ReadTitles(dvd_reader_t* dvd, bool* found) {
 
 }  // namespace
 
-CDiscReader::CDiscReader(std::unique_ptr<CVobStream> stream) : stream_(std::move(stream)) {}
+CDiscReader::CDiscReader(std::unique_ptr<CVobStream> stream, DiscAttributes attributes)
+    : stream_(std::move(stream)), attributes_(std::move(attributes)) {}
 
 CDiscReader::~CDiscReader() = default;
 
@@ -124,13 +125,14 @@ std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder,
     bool found = false;
     std::vector<VobTitle> titles = ReadTitles(dvd, &found);
     if (!found) return nullptr;
+    DiscAttributes attributes = ReadDiscAttributes(dvd, titles);
     if (decorate) source = decorate(std::move(source));
     std::unique_ptr<CVobStream> stream =
         CVobStream::Open(std::move(titles), std::move(source), [](const std::string& text) {
             qCWarning(lcEngine).noquote() << QString::fromStdString(text);
         });
     if (!stream) return nullptr;
-    return std::unique_ptr<CDiscReader>(new CDiscReader(std::move(stream)));
+    return std::unique_ptr<CDiscReader>(new CDiscReader(std::move(stream), std::move(attributes)));
 }
 
 }  // namespace zentavo

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "rip/vlc/DiscAttributes.h"
 #include "vob/BlockSource.h"
 #include "vob/FrameRate.h"
 #include "vob/VobStream.h"
@@ -39,11 +40,13 @@ class CDiscReader {
     bool Failed() const { return stream_->Failed(); }
     CVobStream::Reached ReachedAt(double seconds) const { return stream_->ReachedAt(seconds); }
     void SetTap(CVobStream::Tap tap) { stream_->SetTap(std::move(tap)); }
+    const DiscAttributes& Attributes() const { return attributes_; }
 
   private:
-    explicit CDiscReader(std::unique_ptr<CVobStream> stream);
+    CDiscReader(std::unique_ptr<CVobStream> stream, DiscAttributes attributes);
 
     std::unique_ptr<CVobStream> stream_;
+    DiscAttributes attributes_;
 };
 
 }  // namespace zentavo

@@ -22,6 +22,7 @@
 #include "platform/linux/NativeFolders.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/qt/QtVolumes.h"
+#include "rip/vlc/StreamOptions.h"
 
 namespace zentavo {
 
@@ -274,6 +275,11 @@ std::vector<std::string> EngineArguments(const std::optional<FrameRate>& rate) {
         // than doubles the MPEG-1/2/4 encoders' time for little gain at a fixed bit rate; simple is
         // libavcodec's own default.
         "--sout-avcodec-hq=simple",
+        // VLC hands its libavcodec encoders a largest quantiser of 0, "none", and at a low bit
+        // rate on a busy picture the MPEG-4 Part 2 encoder then writes some pictures with a
+        // quantiser of 0 in their header, which no decoder accepts ("header damaged"): 31 is
+        // the largest the MPEG video syntaxes can code.
+        "--sout-avcodec-qmax=31",
         // Every audio transcode runs through a resampler, even from 48 kHz to 48 kHz; the
         // default libsamplerate sinc filter costs a fifth of the audio thread, soxr as good a
         // result for far less.
@@ -495,6 +501,9 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     if (player_) libvlc_media_player_stop(player_);
     // The old item's input has been joined: nothing reads the old disc any more.
     disc_ = discFolder ? CDiscReader::Open(*discFolder, decorateBlocks_) : nullptr;
+    if (disc_)
+        for (std::string& option : itemOptions)
+            option = WithDiscAttributes(option, disc_->Attributes());
     const bool showPicture = sink_ && disc_;
     if (showPicture) {
         if (!preview_) {
