@@ -38,3 +38,7 @@ add_custom_target(rip_bench_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/rip_bench_di
 # Two short discs, NTSC and PAL, whose rips are checked picture for picture.
 _zentavo_sample_disc_command(short_sample_discs.stamp SHORTNTSC SHORTPAL)
 add_custom_target(short_sample_discs DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/short_sample_discs.stamp)
+
+# Discs of unusual streams: a picture full of noise, two audio languages, PAL at 16:9.
+_zentavo_sample_disc_command(stream_sample_discs.stamp NOISY LANGS WIDEPAL)
+add_custom_target(stream_sample_discs DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/stream_sample_discs.stamp)
