@@ -22,6 +22,7 @@
 #include "platform/linux/NativeFolders.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/qt/QtVolumes.h"
+#include "rip/vlc/AsfMend.h"
 #include "rip/vlc/StreamOptions.h"
 
 namespace zentavo {
@@ -470,7 +471,7 @@ void CVLCControl::ReleasePlayer() {
                             this);
         libvlc_event_detach(events, libvlc_MediaPlayerEncounteredError, &CVLCControl::OnEngineEvent,
                             this);
-        libvlc_media_player_stop(player_);
+        StopPlayer();
         libvlc_media_player_release(player_);
         player_ = nullptr;
     }
@@ -490,7 +491,9 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     std::vector<std::string> itemOptions;
     const std::string tap = converted_->Chain();
     bool tapped = false;
+    std::string asfOutput;
     for (const std::string& option : options) {
+        if (std::optional<std::string> asf = AsfOutputOf(*drives, option)) asfOutput = *asf;
         itemOptions.push_back(TranslateOption(*drives, option, tap));
         tapped = tapped || itemOptions.back().find(tap) != std::string::npos;
     }
@@ -498,7 +501,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
 
     converting_ = false;
     feed_->Close();
-    if (player_) libvlc_media_player_stop(player_);
+    if (player_) StopPlayer();
     // The old item's input has been joined: nothing reads the old disc any more.
     disc_ = discFolder ? CDiscReader::Open(*discFolder, decorateBlocks_) : nullptr;
     if (disc_)
@@ -521,6 +524,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     // The old item's input thread has been joined: its events carried the old number.
     ++generation_;
     ForgetOutcome();
+    asfOutput_ = asfOutput;
     converted_->Reset(showPicture ? preview_.get() : nullptr);
     tapped_ = tapped;
 
@@ -584,7 +588,7 @@ void CVLCControl::stop() {
     converting_ = false;
     // Closed first: a picture finished while the engine winds down is not handed over.
     feed_->Close();
-    if (player_) libvlc_media_player_stop(player_);
+    if (player_) StopPlayer();
 }
 
 void CVLCControl::playlistClear() {
@@ -638,7 +642,7 @@ JobOutcome CVLCControl::Outcome() {
         // Ended here rather than left to run on writing nothing, or a file without its picture.
         converting_ = false;
         feed_->Close();
-        libvlc_media_player_stop(player_);
+        StopPlayer();
     }
     if (outcome == JobOutcome::Running) {
         const bool engineFailed =
@@ -744,7 +748,14 @@ void CVLCControl::OnItemEnded(unsigned generation) {
     converting_ = false;
     feed_->Close();
     // The muxer writes its last bytes (an MP4 index, for one) only when the item is stopped.
+    StopPlayer();
+}
+
+void CVLCControl::StopPlayer() {
     libvlc_media_player_stop(player_);
+    if (!asfOutput_.empty() && MendAsfFile(asfOutput_))
+        qCDebug(lcEngine).noquote() << "the ASF file's play duration now holds its preroll";
+    asfOutput_.clear();
 }
 
 }  // namespace zentavo

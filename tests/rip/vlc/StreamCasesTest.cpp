@@ -1,7 +1,8 @@
 // Discs whose streams are out of the ordinary, converted by the real engine and read back with
 // ffprobe and ffmpeg: a picture full of noise comes out with every picture decodable in MPEG-4
-// Part 2, each audio stream carries its IFO language, and the picture keeps the disc's shape in
-// every container, in both TV systems and both shapes, at every scale the settings offer.
+// Part 2, an ASF file lasts as long as the disc, each audio stream carries its IFO language, and
+// the picture keeps the disc's shape in every container, in both TV systems and both shapes, at
+// every scale the settings offer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +127,21 @@ TEST(StreamCases, EveryPictureOfANoisyDiscDecodesInMpeg4Part2) {
             test::ErrorOutput::Merge);
         EXPECT_EQ(decoded.exitCode, 0) << c.What();
         EXPECT_EQ(decoded.output, "") << c.What() << ": pictures that do not decode";
+    }
+}
+
+TEST(StreamCases, AnAsfFileLastsAsLongAsTheDisc) {
+    // libvlc's muxer left the two seconds of preroll out of the play duration: 10.01 s of 12.
+    std::vector<Conversion> conversions = {{&kNtscWide, 3, "wmv2", "wma2", 0.5},
+                                           {&kPalStandard, 3, "mp4v", "mp3", 0.5}};
+    const std::string home = ConvertAll("stream-asf", conversions);
+    const double seconds[] = {360 * 1001 / 30000.0, 4.8};
+    for (std::size_t i = 0; i < conversions.size(); ++i) {
+        const test::Probed probed =
+            test::Probe(home + "/" + conversions[i].file, "format=duration");
+        ASSERT_TRUE(probed.format.count("duration")) << conversions[i].What();
+        EXPECT_NEAR(std::atof(probed.format.at("duration").c_str()), seconds[i], seconds[i] * 0.01)
+            << conversions[i].What();
     }
 }
 
