@@ -24,6 +24,7 @@ test::VobBlock Pack(const std::vector<Packet>& packets) {
     test::VobBlock b = test::PackHeader(0, 0);
     std::size_t at = 14;
     for (const Packet& packet : packets) {
+        if (at + 10 > b.size()) break;  // past a packet that claims more than the pack
         b[at + 2] = 0x01;
         b[at + 3] = std::uint8_t(packet.id);
         const std::size_t body = packet.length - 6;
