@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ TEST(ProbedOutputFiles, VideoIsFoundInAnyContainerAndSoundAloneIsTold) {
     EXPECT_EQ(FileHoldsVideo(test::Clip()), std::optional<bool>(true));
     for (const char* name : {"sound.ts", "sound.ogg", "sound.avi", "sound.asf", "sound.mpg"})
         EXPECT_EQ(FileHoldsVideo(SoundAlone(folder, name)), std::optional<bool>(false)) << name;
+    // A rip writes under a partial name, which names no container: the bytes tell.
+    std::filesystem::copy_file(test::Clip(), folder + "/clip.mpg.part");
+    std::filesystem::copy_file(folder + "/sound.ogg", folder + "/sound.ogg.part");
+    EXPECT_EQ(FileHoldsVideo(folder + "/clip.mpg.part"), std::optional<bool>(true));
+    EXPECT_EQ(FileHoldsVideo(folder + "/sound.ogg.part"), std::optional<bool>(false));
     std::ofstream(folder + "/notes.txt") << "not a media file";
     EXPECT_EQ(FileHoldsVideo(folder + "/notes.txt"), std::nullopt);
     EXPECT_EQ(FileHoldsVideo(folder + "/missing.mpg"), std::nullopt);
