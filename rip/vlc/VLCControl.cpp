@@ -277,7 +277,7 @@ std::vector<std::string> EngineArguments(const std::optional<FrameRate>& rate) {
         // libavcodec's own default.
         "--sout-avcodec-hq=simple",
         // VLC hands its libavcodec encoders a largest quantiser of 0, "none", and at a low bit
-        // rate on a busy picture the MPEG-4 Part 2 encoder then writes some pictures with a
+        // rate on a busy picture the MPEG-4 video (mp4v) encoder then writes some pictures with a
         // quantiser of 0 in their header, which no decoder accepts ("header damaged"): 31 is
         // the largest the MPEG video syntaxes can code.
         "--sout-avcodec-qmax=31",

@@ -1,8 +1,8 @@
 // Discs whose streams are out of the ordinary, converted by the real engine and read back with
 // ffprobe and ffmpeg: a picture full of noise comes out with every picture decodable in MPEG-4
-// Part 2, an ASF file lasts as long as the disc, each audio stream carries its IFO language, and
-// the picture keeps the disc's shape in every container, in both TV systems and both shapes, at
-// every scale the settings offer.
+// video (mp4v), an ASF file lasts as long as the disc, each audio stream carries its IFO
+// language, and the picture keeps the disc's shape in every container, in both TV systems and
+// both shapes, at every scale the settings offer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,7 +105,7 @@ double Ratio(const test::Probed::Entries* entries, const std::string& key) {
     return denominator > 0 ? std::atof(text.substr(0, colon).c_str()) / denominator : 0;
 }
 
-TEST(StreamCases, EveryPictureOfANoisyDiscDecodesInMpeg4Part2) {
+TEST(StreamCases, EveryPictureOfANoisyDiscDecodesInMpeg4Video) {
     // A busy picture at a low bit rate drives the encoder to its largest quantiser; with none
     // set, some pictures' headers carried a quantiser of 0, which no decoder accepts (at 256
     // kbit/s five pictures of these 360 in AVI, one now and then at 1024).
