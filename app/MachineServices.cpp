@@ -14,6 +14,7 @@
 #include "platform/qt/QtTimers.h"
 #include "platform/qt/QtVolumes.h"
 #include "platform/qt/UDisksEject.h"
+#include "rip/vlc/ProbedOutputFiles.h"
 #include "rip/vlc/VLCControl.h"
 
 namespace zentavo {
@@ -87,7 +88,9 @@ struct MachineOwnServices::Parts {
     DriveNamespaceSource readDrives;
     DriveNamespace drives;
     NativeFileSystem files{drives};
-    NativeOutputFiles outputFiles{drives};
+    NativeOutputFiles nativeOutputFiles{drives};
+    // The rip's check of a finished file reads its streams back.
+    ProbedOutputFiles outputFiles{nativeOutputFiles, drives};
     OwnedMessageBox box;
     OwnedSaveDialog saveDialog;
     OwnedFolderPicker picker;

@@ -29,6 +29,12 @@ class IOutputFiles {
     virtual std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path,
                                                                std::uint64_t offset,
                                                                std::size_t count) = 0;
+    // Whether the media file at path holds a video stream, when this machine can read its
+    // container; nothing when it cannot tell (a file it cannot read, or no reader at all).
+    virtual std::optional<bool> HoldsVideo(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
 };
 
 }  // namespace zentavo

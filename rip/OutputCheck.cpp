@@ -98,7 +98,11 @@ OutputState InspectOutput(IOutputFiles& files, const std::string& path) {
     const std::string_view firstType(reinterpret_cast<const char*>(first->data() + 4), 4);
     bool iso = false;
     for (std::string_view type : kIsoStartBoxes) iso = iso || type == firstType;
-    if (!iso) return OutputState::Playable;
+    if (!iso) {
+        // A muxer that refused the video stream writes the sound alone, in any container.
+        const std::optional<bool> video = files.HoldsVideo(path);
+        return video && !*video ? OutputState::NoVideo : OutputState::Playable;
+    }
 
     std::uint64_t at = 0;
     for (int boxes = 0; at < *size && boxes < kMaxBoxes; ++boxes) {

@@ -59,3 +59,6 @@ function(_zentavo_sample_image target stamp disc)
 endfunction()
 _zentavo_sample_image(sample_images sample_discs.stamp ntsc)
 _zentavo_sample_image(short_sample_images short_sample_discs.stamp SHORTNTSC)
+# Discs of unusual streams: a picture full of noise, two audio languages, PAL at 16:9.
+_zentavo_sample_disc_command(stream_sample_discs.stamp NOISY LANGS WIDEPAL)
+add_custom_target(stream_sample_discs DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/stream_sample_discs.stamp)

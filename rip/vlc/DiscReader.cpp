@@ -174,7 +174,8 @@ std::vector<VobTitle> ReadPart(dvd_reader_t* dvd, const DiscPart& part) {
 
 }  // namespace
 
-CDiscReader::CDiscReader(std::unique_ptr<CVobStream> stream) : stream_(std::move(stream)) {}
+CDiscReader::CDiscReader(std::unique_ptr<CVobStream> stream, DiscAttributes attributes)
+    : stream_(std::move(stream)), attributes_(std::move(attributes)) {}
 
 CDiscReader::~CDiscReader() = default;
 
@@ -191,13 +192,14 @@ std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder,
     std::vector<VobTitle> titles = part ? ReadPart(dvd, *part) : ReadTitles(dvd, &found);
     if (part) found = !titles.empty();
     if (!found) return nullptr;
+    DiscAttributes attributes = ReadDiscAttributes(dvd, titles);
     if (decorate) source = decorate(std::move(source));
     std::unique_ptr<CVobStream> stream =
         CVobStream::Open(std::move(titles), std::move(source), [](const std::string& text) {
             qCWarning(lcEngine).noquote() << QString::fromStdString(text);
         });
     if (!stream) return nullptr;
-    return std::unique_ptr<CDiscReader>(new CDiscReader(std::move(stream)));
+    return std::unique_ptr<CDiscReader>(new CDiscReader(std::move(stream), std::move(attributes)));
 }
 
 }  // namespace zentavo

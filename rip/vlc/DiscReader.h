@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ifo/DiscPart.h"
+#include "rip/vlc/DiscAttributes.h"
 #include "vob/BlockSource.h"
 #include "vob/FrameRate.h"
 #include "vob/VobStream.h"
@@ -42,11 +43,13 @@ class CDiscReader {
     bool Failed() const { return stream_->Failed(); }
     CVobStream::Reached ReachedAt(double seconds) const { return stream_->ReachedAt(seconds); }
     void SetTap(CVobStream::Tap tap) { stream_->SetTap(std::move(tap)); }
+    const DiscAttributes& Attributes() const { return attributes_; }
 
   private:
-    explicit CDiscReader(std::unique_ptr<CVobStream> stream);
+    CDiscReader(std::unique_ptr<CVobStream> stream, DiscAttributes attributes);
 
     std::unique_ptr<CVobStream> stream_;
+    DiscAttributes attributes_;
 };
 
 }  // namespace zentavo

@@ -23,6 +23,8 @@
 #include "platform/linux/NativeFolders.h"
 #include "platform/linux/NativeOutputFiles.h"
 #include "platform/qt/QtVolumes.h"
+#include "rip/vlc/AsfMend.h"
+#include "rip/vlc/StreamOptions.h"
 
 namespace zentavo {
 
@@ -277,6 +279,11 @@ std::vector<std::string> EngineArguments(const std::optional<FrameRate>& rate) {
         // than doubles the MPEG-1/2/4 encoders' time for little gain at a fixed bit rate; simple is
         // libavcodec's own default.
         "--sout-avcodec-hq=simple",
+        // VLC hands its libavcodec encoders a largest quantiser of 0, "none", and at a low bit
+        // rate on a busy picture the MPEG-4 video (mp4v) encoder then writes some pictures with a
+        // quantiser of 0 in their header, which no decoder accepts ("header damaged"): 31 is
+        // the largest the MPEG video syntaxes can code.
+        "--sout-avcodec-qmax=31",
         // Every audio transcode runs through a resampler, even from 48 kHz to 48 kHz; the
         // default libsamplerate sinc filter costs a fifth of the audio thread, soxr as good a
         // result for far less.
@@ -467,7 +474,7 @@ void CVLCControl::ReleasePlayer() {
                             this);
         libvlc_event_detach(events, libvlc_MediaPlayerEncounteredError, &CVLCControl::OnEngineEvent,
                             this);
-        libvlc_media_player_stop(player_);
+        StopPlayer();
         libvlc_media_player_release(player_);
         player_ = nullptr;
     }
@@ -488,6 +495,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     const std::string tap = converted_->Chain();
     bool tapped = false;
     std::optional<DiscPart> part;
+    std::string asfOutput;
     for (const std::string& option : options) {
         // The part is the disc reader's to read; libvlc never sees it.
         if (option.starts_with(kPartOption)) {
@@ -495,6 +503,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
             if (!part) Fail(EngineFailure::AddressRefused, "no part of a disc: " + option);
             continue;
         }
+        if (std::optional<std::string> asf = AsfOutputOf(*drives, option)) asfOutput = *asf;
         itemOptions.push_back(TranslateOption(*drives, option, tap));
         tapped = tapped || itemOptions.back().find(tap) != std::string::npos;
     }
@@ -502,12 +511,15 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
 
     converting_ = false;
     feed_->Close();
-    if (player_) libvlc_media_player_stop(player_);
+    if (player_) StopPlayer();
     // The old item's input has been joined: nothing reads the old disc any more.
     disc_ = discFolder ? CDiscReader::Open(*discFolder, decorateBlocks_, part) : nullptr;
     // libvlc's own access would read the whole disc instead of the part.
     if (part && !disc_)
         Fail(EngineFailure::AddressRefused, "the disc has no such part: " + PartOption(*part));
+    if (disc_)
+        for (std::string& option : itemOptions)
+            option = WithDiscAttributes(option, disc_->Attributes());
     const bool showPicture = sink_ && disc_;
     if (showPicture) {
         if (!preview_) {
@@ -525,6 +537,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     // The old item's input thread has been joined: its events carried the old number.
     ++generation_;
     ForgetOutcome();
+    asfOutput_ = asfOutput;
     converted_->Reset(showPicture ? preview_.get() : nullptr);
     tapped_ = tapped;
 
@@ -588,7 +601,7 @@ void CVLCControl::stop() {
     converting_ = false;
     // Closed first: a picture finished while the engine winds down is not handed over.
     feed_->Close();
-    if (player_) libvlc_media_player_stop(player_);
+    if (player_) StopPlayer();
 }
 
 void CVLCControl::playlistClear() {
@@ -642,7 +655,7 @@ JobOutcome CVLCControl::Outcome() {
         // Ended here rather than left to run on writing nothing, or a file without its picture.
         converting_ = false;
         feed_->Close();
-        libvlc_media_player_stop(player_);
+        StopPlayer();
     }
     if (outcome == JobOutcome::Running) {
         const bool engineFailed =
@@ -748,7 +761,14 @@ void CVLCControl::OnItemEnded(unsigned generation) {
     converting_ = false;
     feed_->Close();
     // The muxer writes its last bytes (an MP4 index, for one) only when the item is stopped.
+    StopPlayer();
+}
+
+void CVLCControl::StopPlayer() {
     libvlc_media_player_stop(player_);
+    if (!asfOutput_.empty() && MendAsfFile(asfOutput_))
+        qCDebug(lcEngine).noquote() << "the ASF file's play duration now holds its preroll";
+    asfOutput_.clear();
 }
 
 }  // namespace zentavo

@@ -127,6 +127,8 @@ class CVLCControl final : public IMediaEngine {
     bool Converting() const;
     void MakePlayer(const std::optional<FrameRate>& rate);
     void ReleasePlayer();
+    // Stops the player, after which the muxer has closed the item's file, and mends the file.
+    void StopPlayer();
 
     DriveNamespaceSource drives_;
     std::unique_ptr<QObject> relay_;     // on the window thread; runs the handed-over events
@@ -134,6 +136,7 @@ class CVLCControl final : public IMediaEngine {
     std::unique_ptr<ConvertedClock> converted_;  // outlives every chain that taps it
     std::unique_ptr<CPreviewPictures> preview_;  // made for the first item with a picture
     bool tapped_ = false;                        // the current item's chain hands it pictures
+    std::string asfOutput_;                      // the current item's ASF file, to be mended
     PictureSink sink_;
     libvlc_instance_t* instance_ = nullptr;
     libvlc_media_player_t* player_ = nullptr;

@@ -1,12 +1,14 @@
 // Fuzz target: the disc stream's title and cell walk and its clock moved on from title to title,
 // over titles and VOB blocks made of the input. Every stream must end, having read no more
-// blocks than its titles' cells hold, and read the same bytes again after a rewind.
+// blocks than its titles' cells hold, and read the same bytes again after a rewind; the streams
+// the engine's demuxer would number are read from what it hands over.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/FakeBlockSource.h"
+#include "vob/StreamOrder.h"
 #include "vob/VobStream.h"
 
 namespace {
@@ -63,5 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source.blocksRead = 0;
     const std::vector<std::uint8_t> again = ReadAll(*stream, source, bound);
     if (again != first || stream->Failed() != failed) std::abort();
+    // The demuxer's stream order read from the same bytes: each stream once, each a key the
+    // walk can make.
+    const std::vector<StreamKey> order = StreamsInDemuxOrder(first.data(), first.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] > 0xBDFF) std::abort();
+        for (std::size_t j = 0; j < i; ++j)
+            if (order[j] == order[i]) std::abort();
+    }
     return 0;
 }

@@ -1,4 +1,5 @@
-// What a rip leaves: an MP4 plays only with its index, and only holds video with a video track.
+// What a rip leaves: an MP4 plays only with its index, and only holds video with a video track;
+// any other file holds video when its reader finds a video stream.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +81,26 @@ TEST(OutputCheck, AnMp4PlaysWithItsIndexAndHoldsVideoWithAVideoTrack) {
     }
     FakeOutputFiles none;
     EXPECT_EQ(InspectOutput(none, "C:\\out.mp4"), OutputState::Missing);
+}
+
+TEST(OutputCheck, AnyOtherContainerHoldsVideoWhenItsReaderFindsAVideoStream) {
+    // A muxer that refused the video stream writes the sound alone in any container.
+    struct Case {
+        const char* what;
+        std::optional<bool> video;  // what the files' reader finds; nothing: it cannot tell
+        OutputState state;
+    };
+    const Case cases[] = {
+        {"video found", true, OutputState::Playable},
+        {"sound alone", false, OutputState::NoVideo},
+        {"a reader that cannot tell", std::nullopt, OutputState::Playable},
+    };
+    for (const Case& c : cases) {
+        FakeOutputFiles files;
+        files.AddFile("C:\\out.ogg", Bytes(188 * 4, 0x47));
+        if (c.video) files.video["C:\\out.ogg"] = *c.video;
+        EXPECT_EQ(InspectOutput(files, "C:\\out.ogg"), c.state) << c.what;
+    }
 }
 
 // The rip's end with an MP4 profile: what plays is kept, what cannot is removed, and an index

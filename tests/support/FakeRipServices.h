@@ -171,8 +171,14 @@ class FakeOutputFiles final : public IOutputFiles {
     std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path,
                                                        std::uint64_t offset,
                                                        std::size_t count) override;
+    // What video says of the path; nothing for a path it does not name.
+    std::optional<bool> HoldsVideo(const std::string& path) override {
+        const auto it = video.find(path);
+        return it == video.end() ? std::nullopt : std::optional<bool>(it->second);
+    }
 
     std::map<std::string, std::uint64_t> files;
+    std::map<std::string, bool> video;  // whether a media file's container holds video
     std::map<std::string, std::vector<std::uint8_t>> contents;
     std::vector<std::string> folders;
     std::vector<std::string> removed;

@@ -1,7 +1,7 @@
 // Every picture of a disc reaches the file: an NTSC and a PAL disc, converted by the real engine
 // into each container with its first codec pair from codecs.ini, come out with the disc's
 // picture count and rate, counted by decoding (ffprobe -count_frames); and so does a disc of
-// three titles, each with a clock of its own, in MPEG TS and MP4. A disc's images give the
+// three titles, each with a clock of its own, in every container. A disc's images give the
 // pictures of its folder.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "settings/CodecDefinitions.h"
 #include "settings/EncodingProfile.h"
 #include "tests/rip/vlc/EngineHarness.h"
+#include "tests/support/Process.h"
 
 namespace zentavo {
 namespace {
@@ -28,14 +29,14 @@ struct Disc {
     const char* label;  // the folder's name under the sample discs
     const char* rate;   // as ffprobe spells it
     char drive;
-    std::vector<const char*> vobs;   // the title VOBs, which hold the titles' pictures
-    std::vector<std::int32_t> only;  // the containers it is converted into; none: all
+    std::vector<const char*> vobs;  // the title VOBs, which hold the titles' pictures
 };
 const Disc kDiscs[] = {
-    {"SHORTNTSC", "30000/1001", 'D', {"VTS_01_1.VOB"}, {}},
-    {"SHORTPAL", "25/1", 'E', {"VTS_01_1.VOB"}, {}},
-    // Titles 1 and 2 in title set 1, title 3 in title set 2: 360 pictures.
-    {"ntsc", "30000/1001", 'F', {"VTS_01_1.VOB", "VTS_02_1.VOB"}, {0, 4}},
+    {"SHORTNTSC", "30000/1001", 'D', {"VTS_01_1.VOB"}},
+    {"SHORTPAL", "25/1", 'E', {"VTS_01_1.VOB"}},
+    // Titles 1 and 2 in title set 1, title 3 in title set 2: 360 pictures. Title 2 is a still
+    // picture (colour bars).
+    {"ntsc", "30000/1001", 'F', {"VTS_01_1.VOB", "VTS_02_1.VOB"}},
 };
 
 double Number(const test::Probed::Entries* entries, const std::string& key) {
@@ -52,6 +53,25 @@ double Rate(const test::Probed::Entries* entries, const std::string& key) {
     const double denominator =
         slash == std::string::npos ? 1 : std::atof(text.substr(slash + 1).c_str());
     return denominator > 0 && numerator > 0 ? numerator / denominator : -1;
+}
+
+// The pictures a player shows from an Ogg file's video: libtheora codes a picture that repeats
+// the one before it as a packet of no bytes, which libvlc's Ogg muxer does not write, and a
+// player shows the picture before for the time of each one left out. Counted from the packets'
+// times: each gap of n picture times holds n - 1 repeats.
+double ShownOggPictures(const std::string& file, double rate) {
+    const test::ProcessResult times =
+        test::RunProcess({ZENTAVO_FFPROBE, "-v", "error", "-select_streams", "v", "-show_entries",
+                          "packet=pts_time", "-of", "csv=p=0", file});
+    std::vector<double> pts;
+    std::istringstream lines(times.output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) pts.push_back(std::atof(line.c_str()));
+    std::sort(pts.begin(), pts.end());
+    double shown = double(pts.size());
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        shown += std::max(0.0, std::round((pts[i] - pts[i - 1]) * rate) - 1);
+    return shown;
 }
 
 test::Probed ProbeVideo(const std::string& file) {
@@ -82,10 +102,8 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
         const ContainerCodecs codecs = definitions.ReadContainer(container);
         ASSERT_FALSE(codecs.videoCodecs.empty() || codecs.audioCodecs.empty());
         for (const Disc& disc : kDiscs)
-            if (disc.only.empty() ||
-                std::find(disc.only.begin(), disc.only.end(), container) != disc.only.end())
-                cases.push_back({container, AsciiLower(codecs.videoCodecs[0]),
-                                 AsciiLower(codecs.audioCodecs[0]), &disc, ""});
+            cases.push_back({container, AsciiLower(codecs.videoCodecs[0]),
+                             AsciiLower(codecs.audioCodecs[0]), &disc, ""});
     }
 
     const std::string home = test::FreshFolder("frame-rate");
@@ -142,7 +160,8 @@ TEST(FrameRate, EachContainerKeepsEveryPictureOfAnNtscAndAPalDisc) {
             const std::string what = std::string(FindContainer(c.container)->displayName) + " " +
                                      c.videoCodec + "/" + c.audioCodec + " from " + disc.label;
             ASSERT_TRUE(video) << what << ": no video stream";
-            const double kept = Number(video, "nb_read_frames");
+            double kept = Number(video, "nb_read_frames");
+            if (c.container == 7) kept = ShownOggPictures(home + "/" + c.Output(), rate);
             if (disc.vobs.size() == 1) {
                 if (disc.drive == 'D') shortLoss[c.container] = pictures - kept;
                 EXPECT_NEAR(kept, pictures, pictures * 0.01) << what;
