@@ -347,7 +347,7 @@ TEST_F(WindowTest, LoadTakesADiscImageAndRefusesAFileThatIsNone) {
     picker.answers = {std::string("C:\\Copies\\FILM.iso")};
     w.OnFSCommand("ID_FS_loadDVD", "");
     EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "C:\\Copies\\FILM.iso\\VIDEO_TS");
-    EXPECT_EQ(Var("_root.discSource"), "FILM  (C:\\Copies\\FILM.iso)");
+    EXPECT_EQ(Var("_root.discSource"), "FILM  (~/Copies/FILM.iso)");
     EXPECT_EQ(w.Catalogue().Disc().TitleSets().size(), titleSets);  // the disc it was made of
     EXPECT_NE(w.Catalogue().SelectedAngle(), nullptr);
     EXPECT_TRUE(box.shown.empty());
@@ -362,7 +362,8 @@ TEST_F(WindowTest, AVirtualDriveCanHoldADiscImage) {
     CRipperDlg& w = Open();
     ASSERT_TRUE(WaitForDisc());
     EXPECT_EQ(w.Catalogue().Disc().GetDiscFolder(), "D:\\VIDEO_TS");
-    EXPECT_EQ(Var("_root.discSource"), "ntsc  (D:)");
+    EXPECT_EQ(Var("_root.discSource"),
+              "ntsc  (" + std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/ntsc.iso)");
     EXPECT_TRUE(box.shown.empty());
 }
 
