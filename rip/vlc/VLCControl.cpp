@@ -736,6 +736,12 @@ void CVLCControl::OnItemEnded(unsigned generation) {
     feed_->Close();
     // The muxer writes its last bytes (an MP4 index, for one) only when the item is stopped.
     libvlc_media_player_stop(player_);
+    // A copy: the listener may start the next item, or replace itself.
+    if (const std::function<void()> ended = ended_) ended();
+}
+
+void CVLCControl::SetEndListener(std::function<void()> ended) {
+    ended_ = std::move(ended);
 }
 
 }  // namespace zentavo
