@@ -266,14 +266,15 @@ int RipThroughLibvlc(const std::string& home, const std::string& disc, Container
 }
 
 struct Run {
-    double seconds;
-    long peakKb;
-    bool ok;
+    double seconds = 0;
+    long peakKb = 0;
+    bool ok = false;
     double userSeconds = 0, systemSeconds = 0;  // CPU time of the child and its children
     double videoKbps = 0;                       // of the file written, as ffprobe reads it
     double audioKbps = 0;
     long frames = -1;        // the video pictures ffprobe decodes; -1: not counted
     long decodeErrors = -1;  // the error lines of ffmpeg decoding the whole file
+    std::string firstError;  // the first of them
     double duration = 0;     // of the file, by ffprobe
     int pictures = 0;  // the preview's, with the preview on, and the waits for them in seconds
     double firstWait = 0, longestWait = 0, afterLast = 0;
@@ -282,6 +283,11 @@ struct Run {
 // What a command prints on its standard output (or its standard error), the other stream
 // thrown away.
 std::string Output(const std::vector<std::string>& command, bool fromErrors = false) {
+    // Made before the fork, as the child may only make async-signal-safe calls until exec.
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     std::fflush(stdout);
     int pipe[2];
     if (::pipe(pipe) != 0) return {};
@@ -291,9 +297,6 @@ std::string Output(const std::vector<std::string>& command, bool fromErrors = fa
         ::close(pipe[0]);
         ::close(pipe[1]);
         std::freopen("/dev/null", "w", fromErrors ? stdout : stderr);
-        std::vector<char*> argv;
-        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
@@ -315,24 +318,21 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The bit rates of a file's first video and audio streams in kbit/s, by ffprobe; 0 where a rate
-// cannot be read. An MP4 stream states its own bit rate: its bytes over its duration. A TS
-// states none: its video rate is then the file's less the audio's nominal one.
+// The bit rates of a file's first video and audio streams in kbit/s, from the sizes of their
+// packets over the file's duration: what the streams hold, where a container states a rate of
+// its own or none (a TS), and an MPEG-1 header a rate that only marks variable bit rate.
 void ProbeBitRates(const std::string& file, Run& run) {
-    for (const std::string& line : Lines(Output(
-             {"ffprobe", "-v", "error", "-show_entries",
-              "stream=codec_type,bit_rate:format=bit_rate,duration", "-of", "csv=p=0", file}))) {
-        const std::size_t comma = line.find(',');
-        if (line.starts_with("video") || line.starts_with("audio")) {
-            if (comma == std::string::npos) continue;
-            const double kbps = std::atof(line.c_str() + comma + 1) / 1000;
-            double& rate = line.starts_with("video") ? run.videoKbps : run.audioKbps;
-            if (rate == 0) rate = kbps;
-        } else if (comma != std::string::npos) {  // the format: duration,bit_rate
-            run.duration = std::atof(line.c_str());
-            const double total = std::atof(line.c_str() + comma + 1) / 1000;
-            if (run.videoKbps == 0 && total > 0) run.videoKbps = -(total - run.audioKbps);
-        }
+    const std::vector<std::string> format = Lines(Output(
+        {"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file}));
+    run.duration = format.empty() ? 0 : std::atof(format.front().c_str());
+    if (run.duration <= 0) return;
+    for (const char* stream : {"v:0", "a:0"}) {
+        double bytes = 0;
+        for (const std::string& line :
+             Lines(Output({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+                           "packet=size", "-of", "csv=p=0", file})))
+            bytes += std::atof(line.c_str());
+        (stream[0] == 'v' ? run.videoKbps : run.audioKbps) = bytes * 8 / run.duration / 1000;
     }
 }
 
@@ -342,9 +342,10 @@ void CountPictures(const std::string& file, Run& run) {
         Lines(Output({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
                       "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", file}));
     run.frames = frames.empty() ? 0 : std::atol(frames.front().c_str());
-    run.decodeErrors = static_cast<long>(
-        Lines(Output({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-f", "null", "-"}, true))
-            .size());
+    const std::vector<std::string> errors =
+        Lines(Output({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-f", "null", "-"}, true));
+    run.decodeErrors = static_cast<long>(errors.size());
+    if (!errors.empty()) run.firstError = errors.front().substr(0, 90);
 }
 
 // Runs a child process and measures it from fork to exit.
@@ -370,7 +371,10 @@ Run Child(const std::vector<std::string>& command) {
     const auto seconds = [](const timeval& t) {
         return double(t.tv_sec) + double(t.tv_usec) / 1e6;
     };
-    Run run{took.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    Run run;
+    run.seconds = took.count();
+    run.peakKb = usage.ru_maxrss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.userSeconds = seconds(usage.ru_utime);
     run.systemSeconds = seconds(usage.ru_stime);
     return run;
