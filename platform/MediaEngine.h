@@ -69,7 +69,7 @@ class IMediaEngine {
     // listener before, an empty one hears nothing. Without it the end shows only at the next
     // progress poll, a second late per job. An engine without an end event of its own keeps
     // this default and is polled.
-    virtual void SetEndListener(std::function<void()> /*ended*/) {}
+    virtual void SetEndListener(const std::function<void()>& /*ended*/) {}
 };
 
 }  // namespace zentavo

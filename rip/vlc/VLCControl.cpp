@@ -740,8 +740,8 @@ void CVLCControl::OnItemEnded(unsigned generation) {
     if (const std::function<void()> ended = ended_) ended();
 }
 
-void CVLCControl::SetEndListener(std::function<void()> ended) {
-    ended_ = std::move(ended);
+void CVLCControl::SetEndListener(const std::function<void()>& ended) {
+    ended_ = ended;
 }
 
 }  // namespace zentavo

@@ -92,7 +92,7 @@ class CVLCControl final : public IMediaEngine {
     std::string Reason() override;
     // Called from the window thread's event loop once the item's end event has been handled
     // there (and the item stopped, so that its muxer has written its last bytes).
-    void SetEndListener(std::function<void()> ended) override;
+    void SetEndListener(const std::function<void()>& ended) override;
 
     // Where the preview's pictures go: key pictures of the disc as the engine is handed it, a
     // few a second, decoded beside the conversion, which they never slow (the chain's display

@@ -54,7 +54,7 @@ class FakeMediaEngine final : public IMediaEngine {
 
     // The engine's end event: the listener is kept, and heard only where the test ends the
     // item with End, as an engine with an end event of its own would tell it.
-    void SetEndListener(std::function<void()> ended) override { listener = std::move(ended); }
+    void SetEndListener(const std::function<void()>& ended) override { listener = ended; }
     std::function<void()> listener;
     // The current item ends now: its readings say so from here on, and the listener hears it
     // when heard is true (an engine without an end event says nothing).
