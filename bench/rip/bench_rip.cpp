@@ -9,10 +9,10 @@
 //
 // bench_rip <disc folder> [repetitions] [--handbrake PATH] [--ffmpeg PATH]
 //           [--startup BENCH_STARTUP RIPPER BARE_WINDOW DISC] [--rows ts,h264,mp4v,preview]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vlc/vlc.h>
 
