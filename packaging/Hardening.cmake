@@ -6,7 +6,10 @@
 # Sanitizer and fuzz builds bring their own instrumentation and stay as they are.
 option(ZENTAVO_HARDENING "Build with the hardening flags of a Debian package" ON)
 
+# Whether this build's programs carry the hardening (the package tests look for it only then).
+set(ZENTAVO_HARDENED OFF)
 if(ZENTAVO_HARDENING AND NOT ZENTAVO_SANITIZE AND NOT ZENTAVO_FUZZ)
+  set(ZENTAVO_HARDENED ON)
   find_program(ZENTAVO_DPKG_BUILDFLAGS dpkg-buildflags)
   if(ZENTAVO_DPKG_BUILDFLAGS)
     # A maintainer's own choice in the environment wins, as it does for a Debian package.

@@ -152,6 +152,7 @@ TEST_F(PackageTest, StatesTheGplInTheMachineReadableCopyright) {
 // What lintian looks for, read from the packed programs themselves: a position-independent
 // executable, relocations read-only and bound at start, the stack protector and fortified calls.
 TEST_F(PackageTest, ProgramsAreBuiltWithDebiansHardening) {
+    if (!ZENTAVO_HARDENED) GTEST_SKIP() << "a sanitizer or fuzz build is not hardened";
     if (Missing(ZENTAVO_READELF)) GTEST_SKIP() << "readelf is not installed";
     for (const std::string& program : BuiltPrograms()) {
         SCOPED_TRACE(program);
@@ -178,7 +179,10 @@ TEST_F(PackageTest, LintianFindsNoErrorAndNoHardeningGap) {
     EXPECT_EQ(linted.exitCode, 0) << linted.output;
     EXPECT_FALSE(Contains(linted.output, "\nE: "));
     EXPECT_NE(linted.output.rfind("E: ", 0), 0u);
-    EXPECT_FALSE(Contains(linted.output, " hardening-")) << linted.output;
+    // A sanitizer build brings its own instrumentation in place of the hardening.
+    if (ZENTAVO_HARDENED) {
+        EXPECT_FALSE(Contains(linted.output, " hardening-")) << linted.output;
+    }
     EXPECT_FALSE(Contains(linted.output, "copyright")) << linted.output;
 }
 
