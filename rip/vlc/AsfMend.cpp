@@ -27,7 +27,7 @@ constexpr std::size_t kFlags = 88;
 constexpr std::size_t kFilePropertiesSize = 104;
 constexpr std::uint32_t kBroadcastFlag = 1;
 // libvlc writes its header in the first few kilobytes; the mend reads no further.
-constexpr std::size_t kHeaderRead = 64 * 1024;
+constexpr std::size_t kHeaderRead = std::size_t{64} * 1024;
 
 std::uint64_t Le(const std::uint8_t* p, int bytes) {
     std::uint64_t value = 0;
