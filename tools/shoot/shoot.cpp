@@ -164,7 +164,10 @@ int main(int argc, char** argv) {
         window.OnFSCommand("ID_FS_setting", "");
     }
     if (argc == 3) {
-        qputenv("ZENTAVO_DRIVES", QByteArray("D=") + argv[2]);
+        // A virtual drive names its folder from the root: a relative path would name none.
+        qputenv(
+            "ZENTAVO_DRIVES",
+            QByteArray("D=") + QDir(QString::fromLocal8Bit(argv[2])).absolutePath().toLocal8Bit());
         CRipperDlg window(services);
         window.show();
         Settle(800);
