@@ -12,6 +12,7 @@
 #include "platform/qt/QtTimers.h"
 #include "platform/qt/QtVolumes.h"
 #include "platform/qt/UDisksEject.h"
+#include "rip/vlc/SegmentedEngine.h"
 #include "rip/vlc/VLCControl.h"
 
 namespace zentavo {
@@ -87,6 +88,8 @@ struct MachineOwnServices::Parts {
     OwnedSaveDialog saveDialog;
     OwnedFolderPicker picker;
     CVLCControl engine;
+    // Converts through engine, splitting the chains whose encoder runs on one thread.
+    CSegmentedEngine segmented{DrivesNow(), engine, SegmentJobs()};
     CdromDriveControl driveControl;
     LogindPower power;
     QtShell shell{drives};
@@ -115,7 +118,7 @@ MachineServices MachineOwnServices::Services() {
     s.messageBox = &p.box;
     s.saveDialog = &p.saveDialog;
     s.folderPicker = &p.picker;
-    s.engine = &p.engine;
+    s.engine = &p.segmented;
     s.enginePictures = &p.engine;
     s.driveControl = &p.driveControl;
     s.power = &p.power;

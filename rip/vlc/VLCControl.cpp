@@ -495,6 +495,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     if (player_) libvlc_media_player_stop(player_);
     // The old item's input has been joined: nothing reads the old disc any more.
     disc_ = discFolder ? CDiscReader::Open(*discFolder, decorateBlocks_) : nullptr;
+    if (disc_ && share_) disc_->SetShare(*share_);
     const bool showPicture = sink_ && disc_;
     if (showPicture) {
         if (!preview_) {
