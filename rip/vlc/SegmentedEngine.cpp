@@ -88,7 +88,7 @@ std::optional<SplitChain> SplitOf(const std::string& option) {
 }
 
 std::string VideoPartChain(const SplitChain& chain, const std::string& letterPath) {
-    return PartChain(chain.video + ",threads=0", chain.mux, letterPath);
+    return PartChain(chain.video, chain.mux, letterPath);
 }
 
 std::string SoundPartChain(const SplitChain& chain, const std::string& letterPath) {
@@ -185,12 +185,19 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
             std::string part;
             if (sound) {
                 part = partsFolder_ + "/sound.ts";
+                // The job that reads the whole disc shows the preview's pictures, to whatever
+                // sink the single engine has when each comes (the preview may close meanwhile).
+                if (single_.Sink())
+                    job->SetPictureSink([this](const QImage& picture) {
+                        if (single_.Sink()) single_.Sink()(picture);
+                    });
                 jobOptions.push_back(SoundPartChain(*chain, LetterPath(part)));
                 join_.soundPart = part;
             } else {
                 job->SetStreamShare(StreamShare{double(k) / segments_, double(k + 1) / segments_});
                 part = partsFolder_ + "/video" + std::to_string(k) + extension;
                 jobOptions.emplace_back(":no-audio");
+                // The jobs together keep the cores busy: a decoder thread a job is enough.
                 jobOptions.emplace_back(":avcodec-threads=1");
                 jobOptions.push_back(VideoPartChain(*chain, LetterPath(part)));
                 join_.videoParts.push_back(part);

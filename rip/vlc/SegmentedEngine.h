@@ -40,7 +40,8 @@ unsigned SegmentJobs();
 
 class CSegmentedEngine final : public IMediaEngine {
   public:
-    // single converts every chain that is not split; a split one runs as segments video jobs
+    // single converts every chain that is not split, and its picture sink hears the preview's
+    // pictures of a split one too; a split one runs as segments video jobs
     // and a sound job, each a libvlc instance of its own. Below 2 segments nothing is split.
     // Made on the window thread, as the engines it makes are.
     CSegmentedEngine(DriveNamespaceSource drives, CVLCControl& single, unsigned segments);

@@ -99,6 +99,7 @@ class CVLCControl final : public IMediaEngine {
     // never after stop, playlistClear or the engine's end; a thread that lags is handed the
     // newest picture and misses the others.
     void SetPictureSink(PictureSink sink);
+    const PictureSink& Sink() const { return sink_; }
 
     // Every disc opened from the next addTarget on is read through the block source that
     // decorate wraps around the disc's own: a test's way to break a disc at a block it chooses.

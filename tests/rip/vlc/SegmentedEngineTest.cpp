@@ -147,7 +147,7 @@ double Number(const Probed::Entries* entries, const std::string& key) {
 
 Probed Described(const std::string& file) {
     return test::Probe(file,
-                       "format=duration:stream=codec_type,codec_name,start_time,bit_rate,"
+                       "format=duration:stream=codec_type,codec_name,start_time,duration,bit_rate,"
                        "nb_read_frames",
                        true);
 }
@@ -174,17 +174,20 @@ TEST_P(Segmented, TheJoinedFileIsTheSinglePassFile) {
     ASSERT_TRUE(a.Stream("video") && b.Stream("video") && a.Stream("audio") && b.Stream("audio"));
     EXPECT_EQ(b.Stream("video")->at("codec_name"), a.Stream("video")->at("codec_name"));
     EXPECT_EQ(b.Stream("audio")->at("codec_name"), a.Stream("audio")->at("codec_name"));
-    // The pictures of a single pass, in order, where the engine ends it as it ends the last
-    // stretch: libvlc keeps back a few of the last pictures of a stream (6 of the 900 of a
-    // 30-second disc, some times 3), so the joined file holds at least as many, at most those
-    // on the disc.
+    // The pictures of a single pass, in order. libvlc keeps back a few of a stream's last
+    // pictures, a different few from run to run (3 to 6 of the 900 of a 30-second disc, in a
+    // single pass as in the last stretch); every stretch before the last ends with all of its
+    // own.
     const double frame = GetParam().disc == std::string("SHORTPAL") ? 0.04 : 1001.0 / 30000.0;
     const double onePass = Number(a.Stream("video"), "nb_read_frames");
     const double pictures = Number(b.Stream("video"), "nb_read_frames");
-    EXPECT_GE(pictures, onePass);
-    EXPECT_LE(pictures, onePass + 8);
-    EXPECT_NEAR(Number(&b.format, "duration"),
-                Number(&a.format, "duration") + (pictures - onePass) * frame, frame);
+    EXPECT_NEAR(pictures, onePass, 6);
+    // The video's length: the file's is the longer of the video's and the sound's.
+    const auto length = [](const Probed& probed) {
+        const double video = Number(probed.Stream("video"), "duration");
+        return std::isnan(video) ? Number(&probed.format, "duration") : video;
+    };
+    EXPECT_NEAR(length(b), length(a) + (pictures - onePass) * frame, frame);
     // The sound starts where it starts against the pictures in a single pass.
     const double offsetOne =
         Number(a.Stream("audio"), "start_time") - Number(a.Stream("video"), "start_time");
