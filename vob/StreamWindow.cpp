@@ -14,7 +14,7 @@ namespace {
 
 // A VOBU's video starts within its first packs; past this much without a picture header the
 // VOBU is not taken as a cut.
-constexpr std::size_t kLookAhead = 256 * 1024;
+constexpr std::size_t kLookAhead = std::size_t{256} * 1024;
 
 // libvlc keeps back the pictures of a stream's last VOBU when no title's end follows it: a
 // stretch reads on this many VOBUs past its end, whose pictures the join leaves out.
