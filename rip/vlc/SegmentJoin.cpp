@@ -100,7 +100,8 @@ SoundStart StartsOf(AVFormatContext* context, int video, int audio) {
     Packet packet(av_packet_alloc());
     // The earliest picture shown lies among the first GOP's; a second of pictures holds it.
     int pictures = 0;
-    while ((pictures < 60 || start.sound == std::numeric_limits<std::int64_t>::max()) &&
+    while ((pictures < 60 ||
+            (audio >= 0 && start.sound == std::numeric_limits<std::int64_t>::max())) &&
            av_read_frame(context, packet.get()) >= 0) {
         const AVStream* stream = context->streams[packet->stream_index];
         const std::int64_t stamp = Stamp(*packet);
@@ -138,7 +139,8 @@ std::string JoinSegments(const JoinParts& parts) {
     if (!sound) return error;
     const int soundVideo = StreamOf(sound.get(), AVMEDIA_TYPE_VIDEO);
     const int soundAudio = StreamOf(sound.get(), AVMEDIA_TYPE_AUDIO);
-    if (soundAudio < 0) return "the sound part holds no sound";
+    // A disc without sound gives a file without it, as a single pass does.
+    const bool hasSound = soundAudio >= 0;
     const SoundStart starts = StartsOf(sound.get(), soundVideo, soundAudio);
     sound.reset();
     sound = Open(parts.soundPart, error);
@@ -187,18 +189,20 @@ std::string JoinSegments(const JoinParts& parts) {
         return "cannot make the " + *format + " output";
     Output out(made);
     AVStream* outVideo = avformat_new_stream(made, nullptr);
-    AVStream* outAudio = avformat_new_stream(made, nullptr);
-    if (!outVideo || !outAudio) return "cannot make the output's streams";
+    AVStream* outAudio = hasSound ? avformat_new_stream(made, nullptr) : nullptr;
+    if (!outVideo || (hasSound && !outAudio)) return "cannot make the output's streams";
     const int firstVideo = StreamOf(videos.front().get(), AVMEDIA_TYPE_VIDEO);
     const AVStream* videoIn = videos.front()->streams[firstVideo];
-    const AVStream* audioIn = sound->streams[soundAudio];
+    const AVStream* audioIn = hasSound ? sound->streams[soundAudio] : nullptr;
     if (avcodec_parameters_copy(outVideo->codecpar, videoIn->codecpar) < 0 ||
-        avcodec_parameters_copy(outAudio->codecpar, audioIn->codecpar) < 0)
+        (hasSound && avcodec_parameters_copy(outAudio->codecpar, audioIn->codecpar) < 0))
         return "cannot copy the streams' parameters";
     outVideo->codecpar->codec_tag = 0;
-    outAudio->codecpar->codec_tag = 0;
     outVideo->time_base = kTicks;
-    outAudio->time_base = audioIn->time_base;
+    if (hasSound) {
+        outAudio->codecpar->codec_tag = 0;
+        outAudio->time_base = audioIn->time_base;
+    }
     outVideo->avg_frame_rate = {int(parts.rate.numerator), int(parts.rate.denominator)};
     outVideo->r_frame_rate = outVideo->avg_frame_rate;
     if (!(made->oformat->flags & AVFMT_NOFILE) &&
@@ -247,7 +251,7 @@ std::string JoinSegments(const JoinParts& parts) {
         return false;
     };
     const auto nextAudio = [&]() -> bool {
-        while (av_read_frame(sound.get(), audio.get()) >= 0) {
+        while (hasSound && av_read_frame(sound.get(), audio.get()) >= 0) {
             if (audio->stream_index != soundAudio || Stamp(*audio) == AV_NOPTS_VALUE ||
                 CutShort(*audioIn->codecpar, *audio)) {
                 av_packet_unref(audio.get());

@@ -68,6 +68,11 @@ TEST(SplitChain, TheVideoAndTheSoundTakeTheirOwnParameters) {
               "access=file,mux=ts,url=\"Z:\\p\\s.ts\"}");
 }
 
+TEST(SplitChain, AMachineOfFewCoresConvertsInOneJob) {
+    const std::pair<unsigned, unsigned> rows[] = {{1, 0}, {3, 0}, {4, 1}, {8, 3}, {15, 7}, {64, 8}};
+    for (const auto& [cores, jobs] : rows) EXPECT_EQ(SegmentJobsFor(cores), jobs) << cores;
+}
+
 struct Converted {
     JobOutcome outcome = JobOutcome::Running;
     bool sawProgress = false;
