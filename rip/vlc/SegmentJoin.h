@@ -20,8 +20,8 @@ struct JoinParts {
     // For each, the seconds of its own pictures from its first: the pictures after them belong
     // to the next part. None keeps every picture (the last part).
     std::vector<std::optional<double>> videoSeconds;
-    // The whole disc's encoded sound beside its video as on disc, in an MPEG TS: the video tells
-    // where the pictures start on the sound's clock.
+    // The whole disc's encoded sound beside its video as on disc, in a container that keeps
+    // both on one clock (Matroska): the video tells where the pictures start against the sound.
     std::string soundPart;
     std::string output;
     std::string mux;  // the engine's mux name

@@ -93,8 +93,9 @@ std::string VideoPartChain(const SplitChain& chain, const std::string& letterPat
 
 std::string SoundPartChain(const SplitChain& chain, const std::string& letterPath) {
     // The disc's video goes in as it is, unconverted: it tells the join where the pictures
-    // start against the sound.
-    return PartChain(chain.sound, "ts", letterPath);
+    // start against the sound. Matroska keeps both on one clock and costs the least to write
+    // of the muxers that take any sound (an MPEG TS cut the disc's video in 188-byte packets).
+    return PartChain(chain.sound, "mkv", letterPath);
 }
 
 unsigned SegmentJobsFor(unsigned cores) {
@@ -184,7 +185,7 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
             jobOptions.emplace_back(":no-spu");
             std::string part;
             if (sound) {
-                part = partsFolder_ + "/sound.ts";
+                part = partsFolder_ + "/sound.mkv";
                 // The job that reads the whole disc shows the preview's pictures, to whatever
                 // sink the single engine has when each comes (the preview may close meanwhile).
                 if (single_.Sink())

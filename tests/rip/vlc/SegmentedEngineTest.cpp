@@ -63,9 +63,9 @@ TEST(SplitChain, TheVideoAndTheSoundTakeTheirOwnParameters) {
     EXPECT_EQ(VideoPartChain(*chain, "Z:\\p\\v0.mp4"),
               ":sout=#transcode{vcodec=mp4v,vb=1024,scale=1,deinterlace}:standard{access=file,"
               "mux=mp4,url=\"Z:\\p\\v0.mp4\"}");
-    EXPECT_EQ(SoundPartChain(*chain, "Z:\\p\\s.ts"),
+    EXPECT_EQ(SoundPartChain(*chain, "Z:\\p\\s.mkv"),
               ":sout=#transcode{acodec=mp4a,ab=128,channels=2,samplerate=48000}:standard{"
-              "access=file,mux=ts,url=\"Z:\\p\\s.ts\"}");
+              "access=file,mux=mkv,url=\"Z:\\p\\s.mkv\"}");
 }
 
 TEST(SplitChain, AMachineOfFewCoresConvertsInOneJob) {
