@@ -25,10 +25,11 @@ constexpr std::string_view kHead = ":sout=#transcode{";
 constexpr std::string_view kStandard = "}:standard{access=file,mux=";
 constexpr std::string_view kUrl = ",url=\"";
 
-// The encoders libvlc 3 runs on one thread (its libavcodec encoders take no threads); x264 and
-// x265 use every core already.
-constexpr std::array kOneThreadEncoders = {"mp1v", "mp2v", "mp4v", "div1", "div2",
-                                           "div3", "wmv1", "wmv2", "h263", "theo"};
+// The encoders libvlc 3 runs on one thread (its libavcodec encoders take no threads) that the
+// joinable containers take, each checked joined against a single pass; x264 and x265 use every
+// core already. (DIV3, WMV and Theora are one-thread encoders too, but codecs.ini offers them
+// only in containers the join does not write.)
+constexpr std::array kOneThreadEncoders = {"mp1v", "mp2v", "mp4v"};
 
 std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));

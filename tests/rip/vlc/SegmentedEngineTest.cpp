@@ -193,12 +193,19 @@ TEST_P(Segmented, TheJoinedFileIsTheSinglePassFile) {
         return std::isnan(video) ? Number(&probed.format, "duration") : video;
     };
     EXPECT_NEAR(length(b), length(a) + (pictures - onePass) * frame, frame);
-    // The sound starts where it starts against the pictures in a single pass.
-    const double offsetOne =
-        Number(a.Stream("audio"), "start_time") - Number(a.Stream("video"), "start_time");
-    const double offsetJoined =
-        Number(b.Stream("audio"), "start_time") - Number(b.Stream("video"), "start_time");
-    EXPECT_NEAR(offsetJoined, offsetOne, frame);
+    // The sound starts where it starts against the pictures on the disc. (A single pass of
+    // libvlc starts its pictures up to a picture later than the disc's, by a different amount
+    // from run to run, so it is not the measure here.)
+    const Probed source =
+        test::Probe(disc + "/VIDEO_TS/VTS_01_1.VOB", "stream=codec_type,start_time");
+    const auto offset = [](const Probed& probed) {
+        return Number(probed.Stream("audio"), "start_time") -
+               Number(probed.Stream("video"), "start_time");
+    };
+    // An AAC stream starts with the encoder's 1024 samples of priming, which come before the
+    // disc's first sound: its first packet's time lies that much earlier.
+    const double priming = GetParam().acodec == std::string("mp4a") ? 1024.0 / 48000.0 : 0.0;
+    EXPECT_NEAR(offset(b), offset(source) - priming, frame / 2);
     if (GetParam().compareRate) {
         const double rate = Number(a.Stream("video"), "bit_rate");
         EXPECT_NEAR(Number(b.Stream("video"), "bit_rate"), rate, rate * 0.05);
@@ -233,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
     Discs, Segmented,
     ::testing::Values(Case{"Mp4vMp4Ntsc", "MOVIE", "mp4v", "mp4a", "mp4", true},
                       Case{"Mp1vTsNtsc", "MOVIE", "mp1v", "mpga", "ts", true},
-                      Case{"Mp4vMp4Pal", "SHORTPAL", "mp4v", "mp4a", "mp4", false}),
+                      Case{"Mp4vMp4Pal", "SHORTPAL", "mp4v", "mp4a", "mp4", false},
+                      Case{"Mp2vTsNtsc", "SHORTNTSC", "mp2v", "a52", "ts", false},
+                      Case{"Mp1vMovNtsc", "SHORTNTSC", "mp1v", "mpga", "mov", false}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 }  // namespace
