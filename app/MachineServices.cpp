@@ -61,6 +61,9 @@ class OwnedFolderPicker final : public IFolderPicker {
 
 }  // namespace
 
+// Whether the programs convert a disc as several engine jobs at once (see CSegmentedEngine).
+constexpr bool kSplitRips = false;
+
 struct MachineOwnServices::Parts {
     Parts(const QPointer<QWidget>& owner, DriveNamespaceSource read,
           std::function<void(std::uint32_t)>& timerHandler)
@@ -88,8 +91,11 @@ struct MachineOwnServices::Parts {
     OwnedSaveDialog saveDialog;
     OwnedFolderPicker picker;
     CVLCControl engine;
-    // Converts through engine, splitting the chains whose encoder runs on one thread.
-    CSegmentedEngine segmented{DrivesNow(), engine, SegmentJobs()};
+    // Converts through engine; it would split the chains whose encoder runs on one thread, but
+    // is held to one job until a joined MPEG TS rip that came out without its sound (once in
+    // three whole rips through the window) is understood.
+    CSegmentedEngine segmented{DrivesNow(), engine, kSplitRips ? SegmentJobs() : 0,
+                               SplitEncoders()};
     CdromDriveControl driveControl;
     LogindPower power;
     QtShell shell{drives};

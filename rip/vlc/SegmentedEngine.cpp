@@ -108,9 +108,16 @@ unsigned SegmentJobs() {
     return SegmentJobsFor(std::thread::hardware_concurrency());
 }
 
+std::vector<std::string> SplitEncoders() {
+    return {"mp1v", "mp2v"};
+}
+
 CSegmentedEngine::CSegmentedEngine(DriveNamespaceSource drives, CVLCControl& single,
-                                   unsigned segments)
-    : drives_(std::move(drives)), single_(single), segments_(segments) {}
+                                   unsigned segments, std::vector<std::string> encoders)
+    : drives_(std::move(drives)),
+      single_(single),
+      segments_(segments),
+      encoders_(std::move(encoders)) {}
 
 CSegmentedEngine::~CSegmentedEngine() {
     StopJobs();
@@ -155,6 +162,9 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
     std::optional<std::string> folder;
     std::optional<std::string> output;
     std::unique_ptr<CDiscReader> disc;
+    if (chain && !encoders_.empty() &&
+        std::find(encoders_.begin(), encoders_.end(), chain->videoCodec) == encoders_.end())
+        chain.reset();
     if (chain && segments_ >= 2) {
         folder = DiscFolder(*drives, mrl);
         output = ResolveOutputPath(*drives, chain->output);

@@ -38,13 +38,21 @@ unsigned SegmentJobsFor(unsigned cores);
 // On this machine.
 unsigned SegmentJobs();
 
+// The encoders the programs split: those whose joined file held every picture of a single pass
+// on a 10-minute disc. MPEG-4 Part 2 is left out: its joined file held 0 to 12 pictures fewer
+// (of 17,875) than a single pass, against the single pass's own 7 from run to run.
+std::vector<std::string> SplitEncoders();
+
 class CSegmentedEngine final : public IMediaEngine {
   public:
     // single converts every chain that is not split, and its picture sink hears the preview's
     // pictures of a split one too; a split one runs as segments video jobs
     // and a sound job, each a libvlc instance of its own. Below 2 segments nothing is split.
     // Made on the window thread, as the engines it makes are.
-    CSegmentedEngine(DriveNamespaceSource drives, CVLCControl& single, unsigned segments);
+    // Only the video encoders named in encoders (codec names in lower case) are split; none
+    // named: every one SplitOf splits.
+    CSegmentedEngine(DriveNamespaceSource drives, CVLCControl& single, unsigned segments,
+                     std::vector<std::string> encoders = {});
     ~CSegmentedEngine() override;
     CSegmentedEngine(const CSegmentedEngine&) = delete;
     CSegmentedEngine& operator=(const CSegmentedEngine&) = delete;
@@ -74,6 +82,7 @@ class CSegmentedEngine final : public IMediaEngine {
     DriveNamespaceSource drives_;
     CVLCControl& single_;
     unsigned segments_;
+    std::vector<std::string> encoders_;
     BlockSourceDecorator decorate_;
     bool split_ = false;
     bool stopped_ = false;

@@ -236,6 +236,22 @@ TEST_P(Segmented, StopStopsEveryJob) {
     EXPECT_TRUE(NoPartsLeft());
 }
 
+TEST(SegmentedEngine, AnEncoderNotNamedIsConvertedInOneJob) {
+    const std::string home = test::FreshFolder("segmented-unnamed");
+    const std::string disc = std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/SHORTNTSC";
+    const std::unique_ptr<CVLCControl> single = test::EngineOver(home, disc);
+    CSegmentedEngine engine(
+        [home, disc] {
+            return std::make_unique<DriveNamespace>(home, std::vector<MountedVolume>{},
+                                                    std::vector<VirtualDrive>{{'D', disc}});
+        },
+        *single, kSegments, {"mp2v"});
+    EXPECT_EQ(Convert(engine, Chain("mp4v", "mp4a", "mp4", "C:\\one.mp4")).outcome,
+              JobOutcome::Ended);
+    EXPECT_FALSE(engine.Split());
+    EXPECT_TRUE(fs::exists(home + "/one.mp4"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Discs, Segmented,
     ::testing::Values(Case{"Mp4vMp4Ntsc", "MOVIE", "mp4v", "mp4a", "mp4", true},
