@@ -520,6 +520,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     if (disc_)
         for (std::string& option : itemOptions)
             option = WithDiscAttributes(option, disc_->Attributes());
+    if (disc_ && share_) disc_->SetShare(*share_);
     const bool showPicture = sink_ && disc_;
     if (showPicture) {
         if (!preview_) {
