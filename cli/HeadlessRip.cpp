@@ -93,6 +93,30 @@ std::vector<VirtualDrive> RunDrives(const RipOptions& options) {
     return {{kFolderDriveLetter, FolderRoot(options.folder).string()}};
 }
 
+namespace {
+
+// The terminal as the rip's observer, and the end of the rip the end of the run: a rip whose
+// engine tells its end finishes between two ticks of the progress timer.
+class RipEndWatch final : public IRipObserver {
+  public:
+    RipEndWatch(IRipObserver& shown, QEventLoop*& loop) : shown_(shown), loop_(loop) {}
+    void RipStarted(const RipReport& report) override { shown_.RipStarted(report); }
+    void ProgressChanged(const RipReport& report) override { shown_.ProgressChanged(report); }
+    void ProgressCleared(const RipReport& report) override { shown_.ProgressCleared(report); }
+    void AttemptRepeated(const RipReport& report) override { shown_.AttemptRepeated(report); }
+    void RipEnded(const RipReport& report) override {
+        shown_.RipEnded(report);
+        // Leaves the loop once the planner's handler, the after-rip actions among it, is done.
+        if (loop_) loop_->quit();
+    }
+
+  private:
+    IRipObserver& shown_;
+    QEventLoop*& loop_;
+};
+
+}  // namespace
+
 struct CHeadlessRip::Parts {
     Parts(const RipOptions& given, const HeadlessServices& s)
         : options(given), services(s), machine(services.machine) {}
@@ -110,6 +134,7 @@ struct CHeadlessRip::Parts {
     NoPreviewWindow preview;
     std::unique_ptr<CRipPlanner> planner;
     QEventLoop* loop = nullptr;
+    std::unique_ptr<RipEndWatch> watch;
     bool interrupted = false;
 
     void Say(const std::string& line) { terminal->Say(services.appName + ": " + line); }
@@ -150,12 +175,13 @@ CHeadlessRip::CHeadlessRip(const RipOptions& options, const HeadlessServices& se
                                                      *m.outputFiles, terminal);
     p.desktop = std::make_unique<CRipDesktop>(*p.terminal, *m.sleepInhibitor, nullptr, nullptr);
     p.disc = std::make_unique<CDvdDisc>(*m.files, *m.drives);
+    p.watch = std::make_unique<RipEndWatch>(*p.desktop, p.loop);
 
     if (m.setTimerHandler) m.setTimerHandler([this](std::uint32_t id) { OnTimer(id); });
     // Every job reads the letters this run was started with, the --folder drive among them.
     p.planner = std::make_unique<CRipPlanner>(
         *p.disc, [this](const std::string& folder) { parts_->disc->LoadFolder(folder); }, p.profile,
-        RipServices{*p.desktop, *p.terminal, *p.terminal, *p.terminal, *m.outputFiles, *m.drives,
+        RipServices{*p.watch, *p.terminal, *p.terminal, *p.terminal, *m.outputFiles, *m.drives,
                     *m.timers, p.preview, *m.engine, *m.driveControl, *p.terminal, *m.power,
                     *m.sleeper, *m.lastError, *m.clock},
         services.appName);

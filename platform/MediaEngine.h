@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,6 +63,13 @@ class IMediaEngine {
     // The engine's own words on why that item failed (the message that decided its outcome);
     // empty when it ended well or the engine said nothing that tells. Kept as long as Outcome.
     virtual std::string Reason() = 0;
+
+    // Hears the end of every item from now on, whether it converted or failed, on the thread
+    // that calls the engine, once Position and Time read as ended; each call replaces the
+    // listener before, an empty one hears nothing. Without it the end shows only at the next
+    // progress poll, a second late per job. An engine without an end event of its own keeps
+    // this default and is polled.
+    virtual void SetEndListener(const std::function<void()>& /*ended*/) {}
 };
 
 }  // namespace zentavo

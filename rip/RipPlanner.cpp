@@ -26,7 +26,15 @@ CRipPlanner::CRipPlanner(CDvdDisc& disc, DiscReload reload, CEncodingProfile& pr
       reload_(std::move(reload)),
       profile_(profile),
       io_(services),
-      appName_(std::move(appName)) {}
+      appName_(std::move(appName)) {
+    // The engine's end of an item is the attempt's end: the progress timer would see it only
+    // on its next tick, up to a second later, for every job.
+    io_.engine.SetEndListener([this] { EngineEnded(); });
+}
+
+CRipPlanner::~CRipPlanner() {
+    io_.engine.SetEndListener({});
+}
 
 void CRipPlanner::StartRip(const DiscPlace& place, bool preview) {
     if (state_.ripActive) return;
@@ -189,6 +197,7 @@ void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText
             report_.convertedSeconds = 0;
             attemptStartedAt_ = io_.clock.Seconds();
             io_.engine.addTarget(mrl, options, kAddTargetReplaceAndPlay, kPlaylistEnd);
+            attemptRunning_ = true;
             if (state_.progressTimer == 0)
                 state_.progressTimer =
                     io_.timers.SetTimer(kProgressTimerId, kProgressTimerPeriodMs);
@@ -204,6 +213,7 @@ void CRipPlanner::SubmitJob(const std::string& mrl, const std::string& chainText
 }
 
 void CRipPlanner::GiveUpJob(const std::string& message) {
+    attemptRunning_ = false;
     report_.reason = message;
     SettleUnfinished();
     ShowError(message);

@@ -65,6 +65,7 @@ class CRipPlanner {
     // caption of their own.
     CRipPlanner(CDvdDisc& disc, DiscReload reload, CEncodingProfile& profile,
                 const RipServices& services, std::string appName);
+    ~CRipPlanner();
     CRipPlanner(const CRipPlanner&) = delete;
     CRipPlanner& operator=(const CRipPlanner&) = delete;
 
@@ -84,6 +85,9 @@ class CRipPlanner {
 
     // The progress timer's tick.
     void PollProgress();
+    // The engine's end of the current item: the attempt ends now, as at a tick that finds it
+    // ended. Ignored while no attempt runs.
+    void EngineEnded();
     // The Stop command.
     void StopRip();
     void FinishRip();
@@ -194,6 +198,8 @@ class CRipPlanner {
     // The output path of the current job came from the save dialog, so a repeated attempt
     // keeps it and its extension's codecs.
     bool targetChosen_ = false;
+    // An item of this rip is in the engine: from its addTarget to the attempt's end.
+    bool attemptRunning_ = false;
     // Depth of planner handlers on the stack. A modal box inside one lets timer ticks through;
     // those ticks must not start a poll in the middle of the handler.
     int handlerDepth_ = 0;

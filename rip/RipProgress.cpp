@@ -37,7 +37,14 @@ void CRipPlanner::PollProgress() {
     }
 }
 
+void CRipPlanner::EngineEnded() {
+    if (!attemptRunning_) return;
+    // Under a box of another handler the poll does nothing: the next tick finds the end.
+    PollProgress();
+}
+
 void CRipPlanner::AttemptEnded() {
+    attemptRunning_ = false;
     StopProgressTimer();
     io_.engine.stop();
     io_.engine.playlistClear();
@@ -178,6 +185,7 @@ bool CRipPlanner::DiscStillPresent() {
 
 void CRipPlanner::StopRip() {
     const HandlerScope scope(*this);
+    attemptRunning_ = false;
     try {
         io_.engine.stop();
     } catch (const std::exception&) {
@@ -208,6 +216,7 @@ void CRipPlanner::FinishRip() {
 }
 
 void CRipPlanner::ResetRip() {
+    attemptRunning_ = false;
     ClearProgress();
     StopProgressTimer();
     try {
@@ -229,6 +238,7 @@ void CRipPlanner::ResetRip() {
 }
 
 bool CRipPlanner::ShutdownActivity() {
+    attemptRunning_ = false;
     StopProgressTimer();
     state_.jobNumber = kWindowClosed;
     state_.jobCount = kWindowClosed;

@@ -33,6 +33,8 @@ add_custom_target(large_sample_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/large_sam
 _zentavo_sample_disc_command(rip_test_disc.stamp MOVIE)
 add_custom_target(rip_test_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/rip_test_disc.stamp)
 _zentavo_sample_disc_command(rip_bench_disc.stamp LONGMOVIE)
+_zentavo_sample_disc_command(noisy_bench_disc.stamp NOISYMOVIE)
+add_custom_target(noisy_bench_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/noisy_bench_disc.stamp)
 add_custom_target(rip_bench_disc DEPENDS ${ZENTAVO_SAMPLE_DISC_DIR}/rip_bench_disc.stamp)
 
 # Two short discs, NTSC and PAL, whose rips are checked picture for picture.

@@ -1,13 +1,18 @@
-// Times whole rips of a disc and prints the figures: through the rip planner (StartRip until
-// FinishRip, progress timer and all) against the same MRL and chain handed straight to libvlc,
-// a rip with the preview on against the same rip with it off (with how often the picture
-// changed), and an MP4 rip through the planner against HandBrakeCLI. Every rip runs in a child
-// process of its own, so that each starts cold and its peak memory is its own.
+// Times whole rips of a disc and prints the figures side by side: through the rip planner
+// (StartRip until FinishRip, progress timer and all) against the same chain and engine options
+// handed straight to libvlc, both through the program's disc reader and through libvlc's own DVD
+// access, against HandBrakeCLI and ffmpeg at the same bit rates, for the first-run TS pair and
+// MP4's H.264 and MPEG-4 Part 2 pairs; a rip with the preview on against the same rip with it
+// off; and the window's start-up. Every rip runs in a child process of its own, so that each
+// starts cold and its times and peak memory are its own; every output is counted: its pictures
+// (ffprobe -count_frames), the decoding errors ffmpeg finds in it, its bit rates.
 //
-// bench_rip <disc folder> [repetitions] [HandBrakeCLI]
-#include <fcntl.h>
+// bench_rip <disc folder> [repetitions] [--handbrake PATH] [--ffmpeg PATH]
+//           [--startup BENCH_STARTUP RIPPER BARE_WINDOW DISC] [--rows ts,h264,mp4v,preview]
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vlc/vlc.h>
 
@@ -26,7 +31,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/MemoryCatalogue.h"
@@ -125,11 +132,20 @@ class CountingPreview final : public IPreviewWindow {
     std::chrono::steady_clock::time_point last_;
 };
 
-enum class Container { Ts, Mp4 };
+// The pairs measured: the first-run TS pair, MP4's first pair and MPEG-4 Part 2 in MP4.
+enum class Container { Ts, Mp4, Mp4H264 };
+
+Container ContainerNamed(const std::string& name) {
+    if (name == "mp4") return Container::Mp4;
+    if (name == "h264") return Container::Mp4H264;
+    return Container::Ts;
+}
 
 void SetContainer(CEncodingProfile& profile, Container container) {
     profile.video.videoMethod = container == Container::Ts ? 0 : 4;
-    profile.video.videoCodec = container == Container::Ts ? "mp1v" : "mp4v";
+    profile.video.videoCodec = container == Container::Ts    ? "mp1v"
+                               : container == Container::Mp4 ? "mp4v"
+                                                             : "h264";
     profile.audio.audioCodec = container == Container::Ts ? "mpga" : "mp4a";
     profile.video.videoBitrate = 1024;
     profile.audio.audioBitrate = 128;
@@ -181,7 +197,7 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     QObject::connect(&check, &QTimer::timeout, [&] {
         if (!planner->State().ripActive) loop.quit();
     });
-    check.start(100);
+    check.start(10);  // the bench's own wait must not hide the planner's
     if (planner->State().ripActive) loop.exec();
     if (preview) {
         counting.Ended();
@@ -194,7 +210,10 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
 
 // The minimal program: the engine's instance options, MRL and chain, straight into libvlc,
 // waiting for the end of the item.
-int RipThroughLibvlc(const std::string& home, const std::string& disc, Container container) {
+// With ownAccess, libvlc reads the disc with its own DVD access instead of the program's reader;
+// extra are further item options, to try the engine's input options one by one.
+int RipThroughLibvlc(const std::string& home, const std::string& disc, Container container,
+                     bool ownAccess, const std::vector<std::string>& extra) {
     DriveNamespace drives(home, {}, {{'D', disc}});
     NativeOutputFiles(drives).CreateFolder(kDefaultOutputFolder);
     CEncodingProfile profile;
@@ -214,8 +233,11 @@ int RipThroughLibvlc(const std::string& home, const std::string& disc, Container
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     libvlc_instance_t* vlc = libvlc_new(static_cast<int>(argv.size()), argv.data());
     if (!vlc) return 1;
-    libvlc_media_t* media = NewDiscMedia(vlc, *reader);
+    libvlc_media_t* media = ownAccess
+                                ? libvlc_media_new_location(vlc, TranslateMrl(drives, mrl).c_str())
+                                : NewDiscMedia(vlc, *reader);
     libvlc_media_add_option(media, chain.c_str());
+    for (const std::string& option : extra) libvlc_media_add_option(media, option.c_str());
     libvlc_media_player_t* player = libvlc_media_player_new_from_media(media);
     libvlc_media_release(media);
 
@@ -245,11 +267,16 @@ int RipThroughLibvlc(const std::string& home, const std::string& disc, Container
 }
 
 struct Run {
-    double seconds;
-    long peakKb;
-    bool ok;
-    double videoKbps = 0;  // of the file written, as ffprobe reads it
+    double seconds = 0;
+    long peakKb = 0;
+    bool ok = false;
+    double userSeconds = 0, systemSeconds = 0;  // CPU time of the child and its children
+    double videoKbps = 0;                       // of the file written, as ffprobe reads it
     double audioKbps = 0;
+    long frames = -1;        // the video pictures ffprobe decodes; -1: not counted
+    long decodeErrors = -1;  // the error lines of ffmpeg decoding the whole file
+    std::string firstError;  // the first of them
+    double duration = 0;     // of the file, by ffprobe
     int pictures = 0;  // the preview's, with the preview on, and the waits for them in seconds
     double firstWait = 0, longestWait = 0, afterLast = 0;
 };
@@ -262,39 +289,72 @@ void Silence(int fd) {
     ::close(null);
 }
 
-// The bit rates of a file's first video and audio streams in kbit/s, by ffprobe; 0 where a rate
-// cannot be read. An MP4 stream states its own bit rate: its bytes over its duration.
-void ProbeBitRates(const std::string& file, Run& run) {
+// What a command prints on its standard output (or its standard error), the other stream
+// thrown away.
+std::string Output(const std::vector<std::string>& command, bool fromErrors = false) {
+    // Made before the fork, as the child may only make async-signal-safe calls until exec.
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     std::fflush(stdout);
     int pipe[2];
-    if (::pipe(pipe) != 0) return;
+    if (::pipe(pipe) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(pipe[1], 1);
+        ::dup2(pipe[1], fromErrors ? 2 : 1);
         ::close(pipe[0]);
-        Silence(2);
-        ::execlp("ffprobe", "ffprobe", "-v", "error", "-show_entries", "stream=codec_type,bit_rate",
-                 "-of", "csv=p=0", file.c_str(), static_cast<char*>(nullptr));
+        ::close(pipe[1]);
+        Silence(fromErrors ? 1 : 2);
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(pipe[1]);
     std::string text;
-    char buffer[256];
+    char buffer[4096];
     for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<std::size_t>(n));
     ::close(pipe[0]);
     ::waitpid(pid, nullptr, 0);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string line = text.substr(at, end - at);
-        at = end + 1;
-        const std::size_t comma = line.find(',');
-        if (comma == std::string::npos) continue;
-        const double kbps = std::atof(line.c_str() + comma + 1) / 1000;
-        double& rate = line.starts_with("video") ? run.videoKbps : run.audioKbps;
-        if (rate == 0) rate = kbps;
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The bit rates of a file's first video and audio streams in kbit/s, from the sizes of their
+// packets over the file's duration: what the streams hold, where a container states a rate of
+// its own or none (a TS), and an MPEG-1 header a rate that only marks variable bit rate.
+void ProbeBitRates(const std::string& file, Run& run) {
+    const std::vector<std::string> format = Lines(Output(
+        {"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file}));
+    run.duration = format.empty() ? 0 : std::atof(format.front().c_str());
+    if (run.duration <= 0) return;
+    for (const char* stream : {"v:0", "a:0"}) {
+        double bytes = 0;
+        for (const std::string& line :
+             Lines(Output({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+                           "packet=size", "-of", "csv=p=0", file})))
+            bytes += std::atof(line.c_str());
+        (stream[0] == 'v' ? run.videoKbps : run.audioKbps) = bytes * 8 / run.duration / 1000;
     }
+}
+
+// The pictures of a file that decode, and the errors met decoding all of it.
+void CountPictures(const std::string& file, Run& run) {
+    const std::vector<std::string> frames =
+        Lines(Output({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
+                      "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", file}));
+    run.frames = frames.empty() ? 0 : std::atol(frames.front().c_str());
+    const std::vector<std::string> errors =
+        Lines(Output({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-f", "null", "-"}, true));
+    run.decodeErrors = static_cast<long>(errors.size());
+    if (!errors.empty()) run.firstError = errors.front().substr(0, 90);
 }
 
 // Runs a child process and measures it from fork to exit.
@@ -317,7 +377,22 @@ Run Child(const std::vector<std::string>& command) {
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return {took.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    Run run;
+    run.seconds = took.count();
+    run.peakKb = usage.ru_maxrss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.userSeconds = seconds(usage.ru_utime);
+    run.systemSeconds = seconds(usage.ru_stime);
+    return run;
+}
+
+double MedianOf(std::vector<double> s) {
+    std::sort(s.begin(), s.end());
+    if (s.empty()) return 0;
+    return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
 }
 
 struct Series {
@@ -327,9 +402,18 @@ struct Series {
     double Median() const {
         std::vector<double> s;
         for (const Run& r : runs) s.push_back(r.seconds);
-        std::sort(s.begin(), s.end());
-        if (s.empty()) return 0;
-        return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
+        return MedianOf(s);
+    }
+    // CPU time over wall time: how many cores the rip kept busy.
+    double Cores() const {
+        std::vector<double> s;
+        for (const Run& r : runs) s.push_back((r.userSeconds + r.systemSeconds) / r.seconds);
+        return MedianOf(s);
+    }
+    double SystemSeconds() const {
+        std::vector<double> s;
+        for (const Run& r : runs) s.push_back(r.systemSeconds);
+        return MedianOf(s);
     }
     long PeakKb() const {
         long peak = 0;
@@ -340,21 +424,29 @@ struct Series {
         return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.ok; });
     }
     void Print() const {
-        std::printf("  %-36s median %7.2f s   peak memory %6.1f MB%s\n", name.c_str(), Median(),
-                    static_cast<double>(PeakKb()) / 1024.0, AllOk() ? "" : "   (a run FAILED)");
-        std::printf("  %-36s runs", "");
+        std::printf("  %-38s median %7.2f s  %4.1f cores  sys %5.2f s  peak %6.1f MB%s\n",
+                    name.c_str(), Median(), Cores(), SystemSeconds(),
+                    static_cast<double>(PeakKb()) / 1024.0, AllOk() ? "" : "  (a run FAILED)");
+        std::printf("  %-38s runs", "");
         for (const Run& r : runs) std::printf(" %.2f", r.seconds);
-        std::printf(" s");
-        if (!runs.empty() && runs.front().videoKbps > 0)
-            std::printf("   video %.0f kbit/s, audio %.0f kbit/s", runs.front().videoKbps,
-                        runs.front().audioKbps);
-        std::printf("\n");
+        std::printf(" s; sys");
+        for (const Run& r : runs) std::printf(" %.2f", r.systemSeconds);
+        std::printf(" s\n");
+        if (!runs.empty() && (runs.front().frames >= 0 || runs.front().videoKbps != 0)) {
+            const Run& r = runs.front();
+            // A negative video rate is the file's less the audio's (the container tells none).
+            std::printf(
+                "  %-38s output: %ld pictures, %ld decoding errors, %.2f s, video %s%.0f "
+                "kbit/s, audio %.0f kbit/s\n",
+                "", r.frames, r.decodeErrors, r.duration, r.videoKbps < 0 ? "~" : "",
+                r.videoKbps < 0 ? -r.videoKbps : r.videoKbps, r.audioKbps);
+        }
         if (!runs.empty() && runs.front().pictures > 0) {
-            std::printf("  %-36s pictures", "");
+            std::printf("  %-38s preview pictures", "");
             for (const Run& r : runs) std::printf(" %d", r.pictures);
             std::printf("; first after");
             for (const Run& r : runs) std::printf(" %.2f", r.firstWait);
-            std::printf(" s\n  %-36s longest between two", "");
+            std::printf(" s\n  %-38s longest between two", "");
             for (const Run& r : runs) std::printf(" %.2f", r.longestWait);
             std::printf(" s; rip over after the last");
             for (const Run& r : runs) std::printf(" %.2f", r.afterLast);
@@ -374,100 +466,199 @@ std::string FreshHome(const std::string& name) {
 struct Job {
     std::vector<std::string> command;
     std::string home;
-    std::string output;  // the file written, probed for its bit rates
+    std::string output;  // the file written, counted and probed
 };
 using Command = std::function<Job(int)>;
 
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 // Runs the series side by side, one run of each in turn, and prints them with the ratio of the
-// first to the second.
+// first to each of the others. The first run of each series has its output counted.
 void Compare(const std::string& title, std::vector<Series>& series,
              const std::vector<Command>& commands, int repetitions, double goal) {
+    const std::string loadBefore = LoadAverage();
     for (int i = 0; i < repetitions; ++i)
         for (std::size_t s = 0; s < series.size(); ++s) {
             const Job job = commands[s](i);
             series[s].runs.push_back(Child(job.command));
-            if (!job.output.empty()) ProbeBitRates(job.output, series[s].runs.back());
             Run& run = series[s].runs.back();
+            if (!job.output.empty()) {
+                ProbeBitRates(job.output, run);
+                if (i == 0) CountPictures(job.output, run);
+            }
             std::ifstream(job.home + "/pictures.txt") >> run.pictures >> run.firstWait >>
                 run.longestWait >> run.afterLast;
             fs::remove_all(job.home);
         }
-    std::printf("%s\n", title.c_str());
+    std::printf("%s\n  (load average before %s, after %s)\n", title.c_str(), loadBefore.c_str(),
+                LoadAverage().c_str());
     for (const Series& s : series) s.Print();
-    std::printf("  ratio of the first to the second: %.3f (goal <= %.2f)\n\n",
-                series[0].Median() / series[1].Median(), goal);
+    for (std::size_t s = 1; s < series.size(); ++s)
+        std::printf("  ratio of the first to \"%s\": %.3f%s\n", series[s].name.c_str(),
+                    series[0].Median() / series[s].Median(),
+                    s == 1 ? (" (goal <= " + std::to_string(goal).substr(0, 4) + ")").c_str() : "");
+    std::printf("\n");
+}
+
+bool Has(const std::string& list, const std::string& row) {
+    return ("," + list + ",").find("," + row + ",") != std::string::npos;
 }
 
 int Main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--child") {
-        // --child planner|preview|libvlc ts|mp4 <home> <disc>
-        if (argc != 6) return 2;
-        const Container container = std::string(argv[3]) == "mp4" ? Container::Mp4 : Container::Ts;
+        // --child planner|preview|libvlc|libvlc-dvd ts|mp4|h264 <home> <disc> [item option]...
+        if (argc < 6) return 2;
+        const Container container = ContainerNamed(argv[3]);
         const std::string how = argv[2];
-        if (how == "libvlc") return RipThroughLibvlc(argv[4], argv[5], container);
+        if (how == "libvlc" || how == "libvlc-dvd")
+            return RipThroughLibvlc(argv[4], argv[5], container, how == "libvlc-dvd",
+                                    std::vector<std::string>(argv + 6, argv + argc));
         return RipThroughPlanner(argv[4], argv[5], container, how == "preview");
     }
     if (argc < 2 || std::string(argv[1]) == "--help") {
-        std::fprintf(stderr,
-                     "usage: %s <disc folder> [repetitions] [HandBrakeCLI]\n"
-                     "  times rips of the disc: through the planner against libvlc alone, with\n"
-                     "  the preview on against off (TS and MP4), and an MP4 rip against\n"
-                     "  HandBrakeCLI when it is given\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s <disc folder> [repetitions] [--handbrake PATH] [--ffmpeg PATH]\n"
+            "          [--startup BENCH_STARTUP RIPPER BARE_WINDOW DISC]\n"
+            "          [--rows ts,h264,mp4v,preview]\n"
+            "  times rips of the disc through the planner against libvlc alone (the\n"
+            "  program's reader and libvlc's own DVD access), HandBrakeCLI and ffmpeg at\n"
+            "  the same bit rates, the preview on against off, and the window's start-up\n",
+            argv[0]);
         return argc < 2 ? 2 : 0;
     }
     const std::string self = fs::canonical("/proc/self/exe").string();
     const std::string disc = fs::absolute(argv[1]).string();
-    const int repetitions = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 3;
-    const std::string handbrake = argc >= 4 ? argv[3] : "";
-    std::printf("Whole rips of %s, %d runs each, alternating\n\n", disc.c_str(), repetitions);
+    int repetitions = 3;
+    std::string handbrake, ffmpeg = "/usr/bin/ffmpeg", rows = "ts,h264,mp4v,preview";
+    std::vector<std::string> startup;
+    for (int a = 2; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg == "--handbrake" && a + 1 < argc) {
+            handbrake = argv[++a];
+        } else if (arg == "--ffmpeg" && a + 1 < argc) {
+            ffmpeg = argv[++a];
+        } else if (arg == "--rows" && a + 1 < argc) {
+            rows = argv[++a];
+        } else if (arg == "--startup" && a + 4 < argc) {
+            startup.assign(argv + a + 1, argv + a + 5);
+            a += 4;
+        } else if (a == 2 && std::atoi(argv[a]) > 0) {
+            repetitions = std::atoi(argv[a]);
+        } else {
+            std::fprintf(stderr, "bench_rip: what is %s?\n", arg.c_str());
+            return 2;
+        }
+    }
+    const bool withHandbrake = !handbrake.empty() && fs::exists(handbrake);
+    const bool withFfmpeg = fs::exists(ffmpeg);
+    std::printf("Whole rips of %s, %d runs each, alternating; %u cores\n\n", disc.c_str(),
+                repetitions, std::thread::hardware_concurrency());
+
+    if (!startup.empty()) {
+        // The window's start-up, as bench_startup measures it.
+        std::printf("The window's start-up (bench_startup)\n");
+        std::printf("%s\n", Output({startup[0], startup[1], startup[2], startup[3]}).c_str());
+    }
 
     auto child = [&](const char* how, const char* container) {
         return [=](int i) {
             const std::string home = FreshHome(std::string(how) + container + std::to_string(i));
             // The planner names the file after the volume label, the disc folder's name.
-            const std::string name = std::string(how) != "libvlc"
-                                         ? fs::path(disc).filename().string()
-                                         : std::string("MOVIE");
+            const std::string name = std::string(how).starts_with("libvlc")
+                                         ? std::string("MOVIE")
+                                         : fs::path(disc).filename().string();
             const std::string output = home + "/Converted Videos/" + name +
-                                       (std::string(container) == "mp4" ? ".mp4" : ".mpg");
+                                       (std::string(container) == "ts" ? ".mpg" : ".mp4");
             return Job{{self, "--child", how, container, home, disc}, home, output};
         };
     };
-    std::vector<Series> ts = {{"StartRip ... FinishRip", {}},
-                              {"libvlc directly, same MRL and chain", {}}};
-    Compare("MPEG TS, mp1v 1024 kbit/s + mpga 128 kbit/s", ts,
-            {child("planner", "ts"), child("libvlc", "ts")}, repetitions, 1.05);
-    for (const char* container : {"ts", "mp4"}) {
-        std::vector<Series> preview = {{"StartRip, preview on", {}}, {"StartRip, preview off", {}}};
-        Compare(std::string("The preview, ") + (std::string(container) == "ts" ? "MPEG TS" : "MP4"),
-                preview, {child("preview", container), child("planner", container)}, repetitions,
-                1.1);
+    // The title's VOBs as one input for ffmpeg, which reads no disc's navigation.
+    std::string vobs = "concat:";
+    for (int n = 1; n <= 9; ++n) {
+        const fs::path vob = fs::path(disc) / "VIDEO_TS" / ("VTS_01_" + std::to_string(n) + ".VOB");
+        if (!fs::exists(vob)) break;
+        vobs += (n > 1 ? "|" : "") + vob.string();
     }
-
-    if (handbrake.empty() || !fs::exists(handbrake)) {
-        std::printf("MP4: HandBrakeCLI not found (scripts/setup --bench installs it)\n");
-        return 0;
-    }
+    // At the chain's own bit rates, deinterlaced as the chain deinterlaces.
+    const auto ffmpegRun = [&](const std::vector<std::string>& codecs, const std::string& out) {
+        return [=](int i) {
+            const std::string home = FreshHome("ffmpeg" + out + std::to_string(i));
+            std::vector<std::string> command = {ffmpeg,  "-nostdin", "-y",   "-v",    "error",
+                                                "-i",    vobs,       "-map", "0:v:0", "-map",
+                                                "0:a:0", "-vf",      "yadif"};
+            command.insert(command.end(), codecs.begin(), codecs.end());
+            command.push_back(home + "/" + out);
+            return Job{command, home, home + "/" + out};
+        };
+    };
     // At the program's own video bit rate: "-b" alone is only an average that the encoder
     // undershoots on a simple picture (about a third of it on the test picture), so the rate is
-    // held between a minimum and a maximum as libvlc's encoder holds it.
-    const Command handbrakeRun = [&](int i) {
-        const std::string home = FreshHome("handbrake" + std::to_string(i));
-        return Job{{handbrake, "-i", disc, "-o", home + "/MOVIE.mp4", "-e", "mpeg4", "-b", "1024",
-                    "-x", "minrate=1024000:maxrate=1024000:bufsize=4096000", "-E", "av_aac", "-B",
-                    "128", "-f", "av_mp4"},
-                   home,
-                   home + "/MOVIE.mp4"};
+    // held between a minimum and a maximum as libvlc's encoder holds it. No cropping, as the
+    // chain crops nothing; deinterlaced as the chain is.
+    const auto handbrakeRun = [&](const std::vector<std::string>& codecs) {
+        return [=](int i) {
+            const std::string home = FreshHome("handbrake" + codecs[1] + std::to_string(i));
+            std::vector<std::string> command = {
+                handbrake,           "-i",     disc,      "-o",
+                home + "/MOVIE.mp4", "--crop", "0:0:0:0", "--deinterlace"};
+            command.insert(command.end(), codecs.begin(), codecs.end());
+            for (const char* a : {"-E", "av_aac", "-B", "128", "-f", "av_mp4"})
+                command.push_back(a);
+            return Job{command, home, home + "/MOVIE.mp4"};
+        };
     };
-    // libvlc on its own as well, to tell the engine's speed from the planner's waits.
-    std::vector<Series> mp4 = {{"StartRip ... FinishRip", {}},
-                               {"HandBrakeCLI", {}},
-                               {"libvlc directly, same MRL and chain", {}}};
-    Compare(
-        "MP4, mp4v 1024 kbit/s + mp4a 128 kbit/s, against HandBrakeCLI (mpeg4 + av_aac) at "
-        "the same bit rates",
-        mp4, {child("planner", "mp4"), handbrakeRun, child("libvlc", "mp4")}, repetitions, 1.00);
+
+    const auto row = [&](const std::string& title, const char* container,
+                         const std::vector<std::string>& ffmpegCodecs, const char* ffmpegOut,
+                         const std::vector<std::string>& handbrakeCodecs) {
+        std::vector<Series> series = {{"Zentavo: StartRip ... FinishRip", {}},
+                                      {"libvlc, same reader, chain, options", {}},
+                                      {"libvlc's own DVD access, same chain", {}}};
+        std::vector<Command> commands = {child("planner", container), child("libvlc", container),
+                                         child("libvlc-dvd", container)};
+        if (withHandbrake && !handbrakeCodecs.empty()) {
+            series.push_back({"HandBrakeCLI, same bit rates", {}});
+            commands.push_back(handbrakeRun(handbrakeCodecs));
+        }
+        if (withFfmpeg) {
+            series.push_back({"ffmpeg, same bit rates", {}});
+            commands.push_back(ffmpegRun(ffmpegCodecs, ffmpegOut));
+        }
+        Compare(title, series, commands, repetitions, 1.02);
+    };
+    if (Has(rows, "ts"))
+        row("MPEG TS, mp1v 1024 kbit/s + mpga 128 kbit/s (the first run)", "ts",
+            {"-c:v", "mpeg1video", "-b:v", "1024k", "-c:a", "mp2", "-b:a", "128k", "-ac", "2", "-f",
+             "mpegts"},
+            "MOVIE.mpg", {});
+    if (Has(rows, "h264"))
+        row("MP4, h264 1024 kbit/s + mp4a 128 kbit/s (MP4's first pair)", "h264",
+            {"-c:v", "libx264", "-b:v", "1024k", "-c:a", "aac", "-b:a", "128k", "-ac", "2"},
+            "MOVIE.mp4", {"-e", "x264", "-b", "1024"});
+    if (Has(rows, "mp4v"))
+        row("MP4, mp4v 1024 kbit/s + mp4a 128 kbit/s (MPEG-4 Part 2)", "mp4",
+            {"-c:v", "mpeg4", "-b:v", "1024k", "-c:a", "aac", "-b:a", "128k", "-ac", "2"},
+            "MOVIE.mp4",
+            {"-e", "mpeg4", "-b", "1024", "-x", "minrate=1024000:maxrate=1024000:bufsize=4096000"});
+    if (Has(rows, "preview"))
+        for (const char* container : {"ts", "mp4"}) {
+            std::vector<Series> preview = {{"StartRip, preview on", {}},
+                                           {"StartRip, preview off", {}}};
+            Compare(std::string("The preview, ") +
+                        (std::string(container) == "ts" ? "MPEG TS" : "MP4 (mp4v)"),
+                    preview, {child("preview", container), child("planner", container)},
+                    repetitions, 1.1);
+        }
+    if (!withHandbrake)
+        std::printf(
+            "HandBrakeCLI not given or not found (--handbrake PATH): its rows are left "
+            "out\n");
     return 0;
 }
 

@@ -763,6 +763,8 @@ void CVLCControl::OnItemEnded(unsigned generation) {
     feed_->Close();
     // The muxer writes its last bytes (an MP4 index, for one) only when the item is stopped.
     StopPlayer();
+    // A copy: the listener may start the next item, or replace itself.
+    if (const std::function<void()> ended = ended_) ended();
 }
 
 void CVLCControl::StopPlayer() {
@@ -770,6 +772,10 @@ void CVLCControl::StopPlayer() {
     if (!asfOutput_.empty() && MendAsfFile(asfOutput_))
         qCDebug(lcEngine).noquote() << "the ASF file's play duration now holds its preroll";
     asfOutput_.clear();
+}
+
+void CVLCControl::SetEndListener(const std::function<void()>& ended) {
+    ended_ = ended;
 }
 
 }  // namespace zentavo

@@ -90,6 +90,9 @@ class CVLCControl final : public IMediaEngine {
     // since nothing after the error would make it a result.
     JobOutcome Outcome() override;
     std::string Reason() override;
+    // Called from the window thread's event loop once the item's end event has been handled
+    // there (and the item stopped, so that its muxer has written its last bytes).
+    void SetEndListener(const std::function<void()>& ended) override;
 
     // Where the preview's pictures go: key pictures of the disc as the engine is handed it, a
     // few a second, decoded beside the conversion, which they never slow (the chain's display
@@ -148,6 +151,7 @@ class CVLCControl final : public IMediaEngine {
     bool tapped_ = false;                        // the current item's chain hands it pictures
     std::string asfOutput_;                      // the current item's ASF file, to be mended
     PictureSink sink_;
+    std::function<void()> ended_;
     libvlc_instance_t* instance_ = nullptr;
     libvlc_media_player_t* player_ = nullptr;
     std::optional<FrameRate> rate_;  // the instance's picture rate

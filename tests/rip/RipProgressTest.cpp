@@ -222,6 +222,69 @@ TEST_F(RipTest, JobEndingAfterProgressCompletesTheRip) {
     EXPECT_FALSE(engine.holdsItem);
 }
 
+// The engine's end event ends the attempt where it is heard, with no tick of the progress
+// timer after it; the half-second wait before the engine starts stays.
+struct EndEventCase {
+    const char* name;
+    JobOutcome first;       // how the first attempt ends
+    bool progressFirst;     // a tick read progress before that end
+    std::size_t submitted;  // attempts started once that end and the next are heard
+};
+
+class EndEventTest : public RipTest, public ::testing::WithParamInterface<EndEventCase> {};
+
+TEST_P(EndEventTest, TheEnginesEndEndsTheAttemptWithoutATick) {
+    const EndEventCase& c = GetParam();
+    engine.ScriptItem({{0.5f, 10}}, c.first);
+    engine.ScriptItem({{0.5f, 10}});
+    planner.StartRip(0);
+    if (c.progressFirst) Tick();
+    engine.End();
+    EXPECT_EQ(Submitted(), c.first == JobOutcome::Ended ? 1u : 2u);
+    if (planner.State().ripActive) engine.End();  // the repeated attempt ends as well
+
+    EXPECT_EQ(Submitted(), c.submitted);
+    EXPECT_EQ(planner.LastOutcome(), RipOutcome::Converted);
+    EXPECT_EQ(History("_root.progresstxt").end()[-2], "Ripping Completed");
+    EXPECT_EQ(out.files.count(kTarget), 1u);
+    EXPECT_EQ(std::count(sleeper.waits.begin(), sleeper.waits.end(), 500u),
+              static_cast<std::ptrdiff_t>(c.submitted));
+    ExpectIdle();
+    EXPECT_FALSE(engine.holdsItem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndEventTest,
+    ::testing::Values(EndEventCase{"ConvertedAfterProgress", JobOutcome::Ended, true, 1},
+                      EndEventCase{"ConvertedBeforeTheFirstTick", JobOutcome::Ended, false, 1},
+                      EndEventCase{"FailedThenRepeated", JobOutcome::ReadError, true, 2},
+                      EndEventCase{"WriteErrorThenRepeated", JobOutcome::WriteError, false, 2}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// An engine that tells no end is polled: its end shows at the next tick. And an end heard when
+// no attempt runs (after Stop) changes nothing.
+TEST_F(RipTest, WithoutAnEndEventTheNextTickEndsTheAttempt) {
+    profile.options.doNotAskOverwrite = 1;  // the second rip writes over the first
+    engine.ScriptItem({{0.5f, 10}});
+    planner.StartRip(0);
+    Tick();
+    engine.End(false);
+    EXPECT_TRUE(planner.State().ripActive);
+    Tick();
+    EXPECT_EQ(planner.LastOutcome(), RipOutcome::Converted);
+    ExpectIdle();
+
+    engine.ScriptItem({{0.5f, 10}});
+    planner.StartRip(0);
+    Tick();
+    planner.StopRip();
+    h.movie.ClearHistory();
+    engine.End();
+    EXPECT_EQ(Submitted(), 2u);
+    EXPECT_EQ(planner.LastOutcome(), RipOutcome::Stopped);
+    EXPECT_TRUE(h.movie.History().empty());
+}
+
 TEST_F(RipTest, SilentAttemptsRepeatThenAsk) {
     out.AddFile(kTarget, 0);  // the user's file, whose name clashes
     engine.writeSize = 0;     // each attempt leaves its file empty

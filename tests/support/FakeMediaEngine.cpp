@@ -65,6 +65,15 @@ void FakeMediaEngine::playlistClear() {
     holdsItem = false;
 }
 
+void FakeMediaEngine::End(bool heard) {
+    readings_.clear();
+    timeRead_ = positionRead_ = false;
+    if (heard && listener) {
+        const std::function<void()> ended = listener;
+        ended();
+    }
+}
+
 const FakeMediaEngine::Reading& FakeMediaEngine::Current() const {
     return readings_.empty() ? kIdle : readings_.front();
 }

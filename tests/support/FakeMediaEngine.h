@@ -52,6 +52,14 @@ class FakeMediaEngine final : public IMediaEngine {
     }
     std::string reason;
 
+    // The engine's end event: the listener is kept, and heard only where the test ends the
+    // item with End, as an engine with an end event of its own would tell it.
+    void SetEndListener(const std::function<void()>& ended) override { listener = ended; }
+    std::function<void()> listener;
+    // The current item ends now: its readings say so from here on, and the listener hears it
+    // when heard is true (an engine without an end event says nothing).
+    void End(bool heard = true);
+
     // Where the engine writes: each addTarget creates (or empties and refills) the chain's
     // url= file there with writeSize zero bytes, as the real engine opens its output first.
     // Null: nothing is written.

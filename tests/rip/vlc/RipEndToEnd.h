@@ -62,6 +62,9 @@ class CountedEngine final : public IMediaEngine {
     std::int32_t Time() override { return inner_->Time(); }
     JobOutcome Outcome() override { return inner_->Outcome(); }
     std::string Reason() override { return inner_->Reason(); }
+    void SetEndListener(const std::function<void()>& ended) override {
+        if (inner_) inner_->SetEndListener(ended);
+    }
 
     int attempts = 0;
 
