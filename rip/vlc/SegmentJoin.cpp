@@ -139,6 +139,9 @@ std::string JoinSegments(const JoinParts& parts) {
     if (!sound) return error;
     const int soundVideo = StreamOf(sound.get(), AVMEDIA_TYPE_VIDEO);
     const int soundAudio = StreamOf(sound.get(), AVMEDIA_TYPE_AUDIO);
+    if (parts.discHasSound && (soundAudio < 0 || soundVideo < 0))
+        return "the part " + parts.soundPart + " lost the disc's " +
+               (soundAudio < 0 ? "sound" : "video") + " (the engine's muxer refused it)";
     // A disc without sound gives a file without it, as a single pass does.
     const bool hasSound = soundAudio >= 0;
     const SoundStart starts = StartsOf(sound.get(), soundVideo, soundAudio);

@@ -23,6 +23,9 @@ struct JoinParts {
     // The whole disc's encoded sound beside its video as on disc, in a container that keeps
     // both on one clock (Matroska): the video tells where the pictures start against the sound.
     std::string soundPart;
+    // Whether the disc's tables name a sound stream: the sound part must then hold both its
+    // sound and its video, or the output would lose its sound or its place against the video.
+    bool discHasSound = false;
     std::string output;
     std::string mux;  // the engine's mux name
     FrameRate rate;   // the pictures' rate the parts were encoded at

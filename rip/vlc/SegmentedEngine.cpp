@@ -117,7 +117,8 @@ CSegmentedEngine::CSegmentedEngine(DriveNamespaceSource drives, CVLCControl& sin
     : drives_(std::move(drives)),
       single_(single),
       segments_(segments),
-      encoders_(std::move(encoders)) {}
+      encoders_(std::move(encoders)),
+      relay_(std::make_unique<QObject>()) {}
 
 CSegmentedEngine::~CSegmentedEngine() {
     StopJobs();
@@ -149,6 +150,8 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
     reason_.clear();
     stopped_ = false;
     split_ = false;
+    endHeard_ = false;
+    ++generation_;
 
     std::optional<SplitChain> chain;
     std::vector<std::string> others;
@@ -186,12 +189,14 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
     join_.output = *output;
     join_.mux = Lower(chain->mux);
     join_.rate = *disc->Rate();
+    join_.discHasSound = !disc->Attributes().languages.empty();
     const std::string extension = join_.mux == "ts" ? ".ts" : "." + join_.mux;
     try {
         for (unsigned k = 0; k <= segments_; ++k) {
             const bool sound = k == segments_;
             auto job = std::make_unique<CVLCControl>(drives_);
             job->SetBlockSourceDecorator(decorate_);
+            job->SetEndListener([this] { OnJobEnded(); });
             std::vector<std::string> jobOptions = others;
             jobOptions.emplace_back(":no-spu");
             std::string part;
@@ -203,6 +208,13 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
                     job->SetPictureSink([this](const QImage& picture) {
                         if (single_.Sink()) single_.Sink()(picture);
                     });
+                // The muxer takes a stream only until it starts writing, which it does once
+                // it holds this long of the stream (by the stream's clock; 1.5 s unless told).
+                // The sound's encoder joins it only after its decoder thread has decoded the
+                // first sound, while the video, passed through, comes at once: on a busy
+                // machine that thread can lag well behind the reading, and the sound was
+                // refused. Half a minute of the disc's video held in memory is some 30 MB.
+                jobOptions.emplace_back(":sout-mux-caching=30000");
                 jobOptions.push_back(SoundPartChain(*chain, LetterPath(part)));
                 join_.soundPart = part;
             } else {
@@ -286,6 +298,29 @@ JobOutcome CSegmentedEngine::Settle() {
     }
     RemoveParts();
     return *outcome_;
+}
+
+void CSegmentedEngine::SetEndListener(const std::function<void()>& ended) {
+    ended_ = ended;
+    single_.SetEndListener(ended);
+}
+
+void CSegmentedEngine::OnJobEnded() {
+    // Each job's end event comes after that job's item was stopped and its part closed; the
+    // whole has ended once none runs, and Settle then joins the parts.
+    if (!split_ || stopped_ || endHeard_ || Settle() == JobOutcome::Running) return;
+    endHeard_ = true;
+    // Posted: the listener may start the next item, which replaces the jobs, and this is
+    // called from inside one of them.
+    const unsigned generation = generation_;
+    QMetaObject::invokeMethod(
+        relay_.get(),
+        [this, generation] {
+            if (generation != generation_) return;
+            // A copy: the listener may replace itself.
+            if (const std::function<void()> ended = ended_) ended();
+        },
+        Qt::QueuedConnection);
 }
 
 float CSegmentedEngine::Position() {

@@ -4,6 +4,8 @@
 // chain asks for. Other chains go to the single engine as they are.
 #pragma once
 
+#include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +70,10 @@ class CSegmentedEngine final : public IMediaEngine {
     // stopped), and once all ended well the parts are joined here.
     JobOutcome Outcome() override;
     std::string Reason() override;
+    // The single engine's end event for a chain that is not split; for a split one, a single
+    // call once the whole has ended: every part converted and joined, or one of them failed.
+    // Not called for a job that stop ended.
+    void SetEndListener(const std::function<void()>& ended) override;
 
     // For every job from the next addTarget on, the single engine's included.
     void SetBlockSourceDecorator(BlockSourceDecorator decorate);
@@ -78,6 +84,7 @@ class CSegmentedEngine final : public IMediaEngine {
     void StopJobs();
     void RemoveParts();
     JobOutcome Settle();
+    void OnJobEnded();
 
     DriveNamespaceSource drives_;
     CVLCControl& single_;
@@ -93,6 +100,10 @@ class CSegmentedEngine final : public IMediaEngine {
     std::string partsFolder_;  // native; empty when none
     std::optional<JobOutcome> outcome_;
     std::string reason_;
+    std::function<void()> ended_;
+    bool endHeard_ = false;           // the listener has heard the end of the last addTarget
+    unsigned generation_ = 0;         // counts addTargets: an end posted for an older one is void
+    std::unique_ptr<QObject> relay_;  // on the window thread; runs the posted end
 };
 
 }  // namespace zentavo

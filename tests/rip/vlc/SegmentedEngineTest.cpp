@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -234,6 +235,60 @@ TEST_P(Segmented, StopStopsEveryJob) {
     // Nothing is joined of a stopped job, and no part is left behind.
     EXPECT_FALSE(fs::exists(home + "/stopped.mp4"));
     EXPECT_TRUE(NoPartsLeft());
+}
+
+// The end event alone, without a poll, tells the whole job's end: by then the parts are joined.
+class SegmentedEnd : public Segmented {};
+
+TEST_P(SegmentedEnd, TheEndIsHeardOnceWhenTheJoinedFileIsWritten) {
+    int heard = 0;
+    JobOutcome outcomeHeard = JobOutcome::Running;
+    engine->SetEndListener([&] {
+        ++heard;
+        outcomeHeard = engine->Outcome();
+    });
+    engine->addTarget(DiscMrl("D:\\VIDEO_TS"), {ChainTo("heard.ts")}, kAddTargetReplaceAndPlay,
+                      kPlaylistEnd);
+    ASSERT_TRUE(engine->Split());
+    // Only a guard against an engine that never ends.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (heard == 0 && std::chrono::steady_clock::now() < giveUp)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_EQ(heard, 1);
+    EXPECT_EQ(outcomeHeard, JobOutcome::Ended) << engine->Reason();
+    EXPECT_TRUE(fs::exists(home + "/heard.ts"));
+    EXPECT_TRUE(NoPartsLeft());
+    // The other jobs' ends, handled after, are not heard again.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disc, SegmentedEnd,
+    ::testing::Values(Case{"EndMp1vTs", "SHORTNTSC", "mp1v", "mpga", "ts", false}),
+    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+TEST(SegmentJoin, ASoundPartThatLostTheDiscsSoundIsAnError) {
+    const std::string home = test::FreshFolder("segmented-soundless");
+    const std::string vob =
+        std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/SHORTNTSC/VIDEO_TS/VTS_01_1.VOB";
+    // What the engine's muxer leaves when it refused the sound: the disc's video alone.
+    const std::string sound = home + "/sound.mkv";
+    ASSERT_EQ(test::RunProcess({ZENTAVO_FFMPEG, "-v", "error", "-i", vob, "-an", "-c:v", "copy",
+                                "-t", "1", sound},
+                               test::ErrorOutput::Merge)
+                  .exitCode,
+              0);
+    JoinParts parts;
+    parts.videoParts = {home + "/video0.ts"};
+    parts.soundPart = sound;
+    parts.output = home + "/joined.ts";
+    parts.mux = "ts";
+    parts.rate = FrameRate{30000, 1001};
+    parts.discHasSound = true;
+    EXPECT_NE(JoinSegments(parts).find("lost the disc's sound"), std::string::npos);
+    EXPECT_FALSE(fs::exists(parts.output));
 }
 
 TEST(SegmentedEngine, AnEncoderNotNamedIsConvertedInOneJob) {
