@@ -54,6 +54,12 @@ std::string PartChain(const std::string& transcode, const std::string& mux,
            letterPath + "\"}";
 }
 
+bool IsSoundStream(StreamKey key) {
+    if (key >= 0xC0 && key <= 0xDF) return true;  // MPEG audio
+    const StreamKey sub = key ^ kPrivateStream1;
+    return sub >= 0x80 && sub <= 0xAF;  // AC-3, DTS, LPCM
+}
+
 }  // namespace
 
 std::optional<SplitChain> SplitOf(const std::string& option) {
@@ -189,12 +195,22 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
     join_.output = *output;
     join_.mux = Lower(chain->mux);
     join_.rate = *disc->Rate();
-    join_.discHasSound = !disc->Attributes().languages.empty();
+    join_.discHasSound = !disc->Attributes().languages.empty() ||
+                         std::any_of(disc->Attributes().streams.begin(),
+                                     disc->Attributes().streams.end(), IsSoundStream);
     const std::string extension = join_.mux == "ts" ? ".ts" : "." + join_.mux;
     try {
         for (unsigned k = 0; k <= segments_; ++k) {
             const bool sound = k == segments_;
             auto job = std::make_unique<CVLCControl>(drives_);
+            // The muxer takes a stream only until it starts writing, which it does once it
+            // holds this long of the stream (by the stream's clock; 1.5 s unless told). The
+            // sound's encoder joins it only after its decoder thread has decoded the first
+            // sound, while the video, passed through, comes at once: on a busy machine that
+            // thread lags well behind the reading, and the sound was refused. Half a minute
+            // of the disc's video held in memory is some 30 MB. (The muxer belongs to the
+            // engine's instance, not to the item: an item option would not reach it.)
+            if (sound) job->SetExtraArguments({"--sout-mux-caching=30000"});
             job->SetBlockSourceDecorator(decorate_);
             job->SetEndListener([this] { OnJobEnded(); });
             std::vector<std::string> jobOptions = others;
@@ -208,13 +224,6 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
                     job->SetPictureSink([this](const QImage& picture) {
                         if (single_.Sink()) single_.Sink()(picture);
                     });
-                // The muxer takes a stream only until it starts writing, which it does once
-                // it holds this long of the stream (by the stream's clock; 1.5 s unless told).
-                // The sound's encoder joins it only after its decoder thread has decoded the
-                // first sound, while the video, passed through, comes at once: on a busy
-                // machine that thread can lag well behind the reading, and the sound was
-                // refused. Half a minute of the disc's video held in memory is some 30 MB.
-                jobOptions.emplace_back(":sout-mux-caching=30000");
                 jobOptions.push_back(SoundPartChain(*chain, LetterPath(part)));
                 join_.soundPart = part;
             } else {

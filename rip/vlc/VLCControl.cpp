@@ -439,7 +439,8 @@ CVLCControl::~CVLCControl() {
 void CVLCControl::MakePlayer(const std::optional<FrameRate>& rate) {
     if (player_ && rate_ == rate) return;
     ReleasePlayer();
-    const std::vector<std::string> arguments = EngineArguments(rate);
+    std::vector<std::string> arguments = EngineArguments(rate);
+    arguments.insert(arguments.end(), extraArguments_.begin(), extraArguments_.end());
     std::vector<const char*> argv;
     argv.reserve(arguments.size());
     for (const std::string& a : arguments) argv.push_back(a.c_str());

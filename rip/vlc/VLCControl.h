@@ -108,6 +108,13 @@ class CVLCControl final : public IMediaEngine {
     // decorate wraps around the disc's own: a test's way to break a disc at a block it chooses.
     void SetBlockSourceDecorator(BlockSourceDecorator decorate);
 
+    // Arguments for the engine's instance besides its own, from the next instance made (the
+    // first addTarget, or one at another picture rate).
+    void SetExtraArguments(std::vector<std::string> arguments) {
+        extraArguments_ = std::move(arguments);
+        ReleasePlayer();
+    }
+
     // Every disc opened from the next addTarget on is read only in the stretch share names
     // (none: whole); position and time are then the stretch's own.
     void SetStreamShare(std::optional<StreamShare> share) { share_ = share; }
@@ -158,6 +165,7 @@ class CVLCControl final : public IMediaEngine {
     // The disc the current item reads; replaced only while no item plays.
     std::unique_ptr<CDiscReader> disc_;
     BlockSourceDecorator decorateBlocks_;
+    std::vector<std::string> extraArguments_;
     std::optional<StreamShare> share_;
     bool converting_ = false;
     // Counts items, so that an event of an item that is gone is not taken for the current one.
