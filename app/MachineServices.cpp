@@ -15,6 +15,7 @@
 #include "platform/qt/QtVolumes.h"
 #include "platform/qt/UDisksEject.h"
 #include "rip/vlc/ProbedOutputFiles.h"
+#include "rip/vlc/SegmentedEngine.h"
 #include "rip/vlc/VLCControl.h"
 
 namespace zentavo {
@@ -66,6 +67,9 @@ class OwnedFolderPicker final : public IFolderPicker {
 
 }  // namespace
 
+// Whether the programs convert a disc as several engine jobs at once (see CSegmentedEngine).
+constexpr bool kSplitRips = false;
+
 struct MachineOwnServices::Parts {
     Parts(const QPointer<QWidget>& owner, DriveNamespaceSource read,
           std::function<void(std::uint32_t)>& timerHandler)
@@ -95,6 +99,11 @@ struct MachineOwnServices::Parts {
     OwnedSaveDialog saveDialog;
     OwnedFolderPicker picker;
     CVLCControl engine;
+    // Converts through engine; it would split the chains whose encoder runs on one thread, but
+    // is held to one job until a joined MPEG TS rip that came out without its sound (once in
+    // three whole rips through the window) is understood.
+    CSegmentedEngine segmented{DrivesNow(), engine, kSplitRips ? SegmentJobs() : 0,
+                               SplitEncoders()};
     CdromDriveControl driveControl;
     LogindPower power;
     QtShell shell{drives, [this](const std::string& shown) {
@@ -130,7 +139,7 @@ MachineServices MachineOwnServices::Services() {
     s.messageBox = &p.box;
     s.saveDialog = &p.saveDialog;
     s.folderPicker = &p.picker;
-    s.engine = &p.engine;
+    s.engine = &p.segmented;
     s.enginePictures = &p.engine;
     s.driveControl = &p.driveControl;
     s.power = &p.power;

@@ -451,6 +451,14 @@ CVobStream::Reached CVobStream::ReachedAt(double seconds) const {
     return {fraction, mark.secondsRead};
 }
 
+std::optional<double> CVobStream::ClockAt(std::uint64_t offset) const {
+    const std::lock_guard lock(marksMutex_);
+    const auto at = std::lower_bound(marks_.begin(), marks_.end(), offset,
+                                     [](const Mark& m, std::uint64_t o) { return m.offset < o; });
+    if (at == marks_.end() || at->offset != offset) return std::nullopt;
+    return at->clock;
+}
+
 double CVobStream::SecondsRead() const {
     return secondsBefore_ + (runStart_ ? double(runAt_ - *runStart_) / double(kClockTicks) : 0.0);
 }

@@ -113,6 +113,9 @@ class CVobStream {
         double seconds = 0;
     };
     Reached ReachedAt(double seconds) const;
+    // The time ReachedAt counts of the VOBU handed over from offset on; none when no VOBU with
+    // a time started there.
+    std::optional<double> ClockAt(std::uint64_t offset) const;
 
     // Hears every run of bytes as it is handed over, on the thread that reads. A VOBU's
     // navigation pack starts a run of its own, with the VOBU's time as ReachedAt counts it

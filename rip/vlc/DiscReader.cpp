@@ -203,3 +203,64 @@ std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder,
 }
 
 }  // namespace zentavo
+
+namespace zentavo {
+
+void CDiscReader::SetShare(StreamShare share) {
+    window_ = std::make_unique<CStreamWindow>(*stream_, share);
+}
+
+void CDiscReader::Rewind() {
+    if (window_)
+        window_->Rewind();
+    else
+        stream_->Rewind();
+}
+
+bool CDiscReader::Seek(std::uint64_t offset) {
+    if (!window_) return stream_->Seek(offset);
+    if (offset == window_->Handed()) return true;
+    if (offset != 0) return false;
+    window_->Rewind();
+    return true;
+}
+
+std::ptrdiff_t CDiscReader::Read(unsigned char* buffer, std::size_t length) {
+    return window_ ? window_->Read(buffer, length) : stream_->Read(buffer, length);
+}
+
+float CDiscReader::Fraction() const {
+    if (!window_) return stream_->Fraction();
+    const std::uint64_t size = stream_->Size();
+    return size == 0 ? 0.0f : float(std::min(1.0, double(window_->Handed()) / double(size)));
+}
+
+std::optional<double> CDiscReader::StretchSeconds() const {
+    if (!window_ || !window_->Start() || !window_->End()) return std::nullopt;
+    const std::optional<double> start = stream_->ClockAt(*window_->Start());
+    const std::optional<double> end = stream_->ClockAt(*window_->End());
+    if (!start || !end) return std::nullopt;
+    return *end - *start;
+}
+
+double CDiscReader::Seconds() const {
+    if (!window_) return stream_->Seconds();
+    const std::optional<std::uint64_t> start = window_->Start();
+    if (!start) return 0;
+    const std::optional<double> clock = stream_->ClockAt(*start);
+    if (!clock) return 0;
+    return std::max(0.0, stream_->Seconds() - stream_->ReachedAt(*clock).seconds);
+}
+
+CVobStream::Reached CDiscReader::ReachedAt(double seconds) const {
+    if (!window_) return stream_->ReachedAt(seconds);
+    const std::optional<std::uint64_t> start = window_->Start();
+    const std::optional<double> clock = start ? stream_->ClockAt(*start) : std::nullopt;
+    if (!clock) return {};
+    const CVobStream::Reached first = stream_->ReachedAt(*clock);
+    const CVobStream::Reached reached = stream_->ReachedAt(*clock + seconds);
+    return {std::max(0.0f, reached.fraction - first.fraction),
+            std::max(0.0, reached.seconds - first.seconds)};
+}
+
+}  // namespace zentavo

@@ -13,6 +13,7 @@
 #include "rip/vlc/DiscAttributes.h"
 #include "vob/BlockSource.h"
 #include "vob/FrameRate.h"
+#include "vob/StreamWindow.h"
 #include "vob/VobStream.h"
 
 namespace zentavo {
@@ -33,15 +34,24 @@ class CDiscReader {
 
     std::optional<FrameRate> Rate() const { return stream_->Rate(); }
     std::uint64_t Size() const { return stream_->Size(); }
-    void Rewind() { stream_->Rewind(); }
-    bool Seek(std::uint64_t offset) { return stream_->Seek(offset); }
-    std::ptrdiff_t Read(unsigned char* buffer, std::size_t length) {
-        return stream_->Read(buffer, length);
-    }
-    float Fraction() const { return stream_->Fraction(); }
-    double Seconds() const { return stream_->Seconds(); }
+
+    // From now on only the stretch share names is read (see CStreamWindow), from its start.
+    void SetShare(StreamShare share);
+
+    void Rewind();
+    bool Seek(std::uint64_t offset);
+    std::ptrdiff_t Read(unsigned char* buffer, std::size_t length);
+    // Of the stretch alone when one is read: its bytes as a share of the whole stream's size,
+    // the seconds from its first VOBU's.
+    float Fraction() const;
+    double Seconds() const;
     bool Failed() const { return stream_->Failed(); }
-    CVobStream::Reached ReachedAt(double seconds) const { return stream_->ReachedAt(seconds); }
+    // seconds count from the stretch's first picture when one is read.
+    CVobStream::Reached ReachedAt(double seconds) const;
+    // The seconds of the stretch's own pictures, from its first VOBU to the VOBU it ends
+    // before; none when no stretch is read or it runs to the stream's end, or before both are
+    // known.
+    std::optional<double> StretchSeconds() const;
     void SetTap(CVobStream::Tap tap) { stream_->SetTap(std::move(tap)); }
     const DiscAttributes& Attributes() const { return attributes_; }
 
@@ -50,6 +60,7 @@ class CDiscReader {
 
     std::unique_ptr<CVobStream> stream_;
     DiscAttributes attributes_;
+    std::unique_ptr<CStreamWindow> window_;
 };
 
 }  // namespace zentavo

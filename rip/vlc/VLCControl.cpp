@@ -439,7 +439,8 @@ CVLCControl::~CVLCControl() {
 void CVLCControl::MakePlayer(const std::optional<FrameRate>& rate) {
     if (player_ && rate_ == rate) return;
     ReleasePlayer();
-    const std::vector<std::string> arguments = EngineArguments(rate);
+    std::vector<std::string> arguments = EngineArguments(rate);
+    arguments.insert(arguments.end(), extraArguments_.begin(), extraArguments_.end());
     std::vector<const char*> argv;
     argv.reserve(arguments.size());
     for (const std::string& a : arguments) argv.push_back(a.c_str());
@@ -520,6 +521,7 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     if (disc_)
         for (std::string& option : itemOptions)
             option = WithDiscAttributes(option, disc_->Attributes());
+    if (disc_ && share_) disc_->SetShare(*share_);
     const bool showPicture = sink_ && disc_;
     if (showPicture) {
         if (!preview_) {

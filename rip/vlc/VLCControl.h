@@ -102,10 +102,27 @@ class CVLCControl final : public IMediaEngine {
     // never after stop, playlistClear or the engine's end; a thread that lags is handed the
     // newest picture and misses the others.
     void SetPictureSink(PictureSink sink);
+    const PictureSink& Sink() const { return sink_; }
 
     // Every disc opened from the next addTarget on is read through the block source that
     // decorate wraps around the disc's own: a test's way to break a disc at a block it chooses.
     void SetBlockSourceDecorator(BlockSourceDecorator decorate);
+
+    // Arguments for the engine's instance besides its own, from the next instance made (the
+    // first addTarget, or one at another picture rate).
+    void SetExtraArguments(std::vector<std::string> arguments) {
+        extraArguments_ = std::move(arguments);
+        ReleasePlayer();
+    }
+
+    // Every disc opened from the next addTarget on is read only in the stretch share names
+    // (none: whole); position and time are then the stretch's own.
+    void SetStreamShare(std::optional<StreamShare> share) { share_ = share; }
+    // The seconds of the stretch's own pictures (see CDiscReader::StretchSeconds), once the
+    // current or last item has read past its end.
+    std::optional<double> StretchSeconds() const {
+        return disc_ ? disc_->StretchSeconds() : std::nullopt;
+    }
 
     // The seconds of the current or last item's video that the engine has encoded, as the
     // chain's tap heard them; none before its first picture, or for an item without a chain.
@@ -148,6 +165,8 @@ class CVLCControl final : public IMediaEngine {
     // The disc the current item reads; replaced only while no item plays.
     std::unique_ptr<CDiscReader> disc_;
     BlockSourceDecorator decorateBlocks_;
+    std::vector<std::string> extraArguments_;
+    std::optional<StreamShare> share_;
     bool converting_ = false;
     // Counts items, so that an event of an item that is gone is not taken for the current one.
     std::atomic<unsigned> generation_{0};
