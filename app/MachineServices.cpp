@@ -68,6 +68,8 @@ class OwnedFolderPicker final : public IFolderPicker {
 }  // namespace
 
 // Whether the programs convert a disc as several engine jobs at once (see CSegmentedEngine).
+// Off for now: a stopped or failed split keeps nothing of what it converted, where one job
+// keeps its "(incomplete)" file, and its parts need about the disc's size in free space.
 constexpr bool kSplitRips = false;
 
 struct MachineOwnServices::Parts {
