@@ -1,4 +1,5 @@
 // Formatting and ASCII case folding.
+#include <charconv>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -77,6 +78,14 @@ bool IsValidUtf8(std::string_view text) {
         i += length;
     }
     return true;
+}
+
+std::optional<std::int32_t> PositiveNumber(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 1) return std::nullopt;
+    return value;
 }
 
 }  // namespace zentavo

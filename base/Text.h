@@ -2,6 +2,8 @@
 // without regard to ASCII case, and every other byte (UTF-8 included) stays as it is.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // Whether text is well-formed UTF-8: no stray continuation byte, no sequence cut short, no
 // overlong form, no surrogate and nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
+
+// A decimal number from 1 up that fills text (no sign, no spaces); none for anything else.
+std::optional<std::int32_t> PositiveNumber(std::string_view text);
 
 }  // namespace zentavo

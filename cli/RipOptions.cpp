@@ -24,20 +24,12 @@ std::optional<OverwriteAnswer> OverwriteOf(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<std::int32_t> PositiveOf(std::string_view text) {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < 1) return std::nullopt;
-    return value;
-}
-
 // "A" or "A-B", from 1, A not past B.
 bool ChaptersOf(std::string_view text, PartRequest& part) {
     const std::size_t dash = text.find('-');
-    const std::optional<std::int32_t> first = PositiveOf(text.substr(0, dash));
+    const std::optional<std::int32_t> first = PositiveNumber(text.substr(0, dash));
     const std::optional<std::int32_t> last =
-        dash == std::string_view::npos ? first : PositiveOf(text.substr(dash + 1));
+        dash == std::string_view::npos ? first : PositiveNumber(text.substr(dash + 1));
     if (!first || !last || *first > *last) return false;
     part.firstChapter = first;
     part.lastChapter = last;
@@ -100,7 +92,7 @@ ParsedOptions ParseRipOptions(const std::vector<std::string>& args) {
             options.container = ContainerOf(*value);
             if (!options.container) return {std::nullopt, "no container " + *value};
         } else if (name == "--title") {
-            options.part.title = PositiveOf(*value);
+            options.part.title = PositiveNumber(*value);
             if (!options.part.title)
                 return {std::nullopt, "--title takes a title number from 1, not " + *value};
         } else if (name == "--chapters") {
@@ -110,7 +102,7 @@ ParsedOptions ParseRipOptions(const std::vector<std::string>& args) {
                         "not past B, not " +
                             *value};
         } else if (name == "--angle") {
-            options.part.angle = PositiveOf(*value);
+            options.part.angle = PositiveNumber(*value);
             if (!options.part.angle)
                 return {std::nullopt, "--angle takes an angle number from 1, not " + *value};
         } else if (name == "--output") {

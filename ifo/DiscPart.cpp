@@ -1,20 +1,11 @@
 // The part option's text.
 #include "ifo/DiscPart.h"
 
-#include <charconv>
+#include "base/Text.h"
 
 namespace zentavo {
 
 namespace {
-
-// A positive decimal number that fills text; none for anything else.
-std::optional<std::int32_t> Positive(std::string_view text) {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < 1) return std::nullopt;
-    return value;
-}
 
 // The fields of text between separators.
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -42,13 +33,13 @@ std::optional<DiscPart> ParsePartOption(std::string_view option) {
     option.remove_prefix(kPartOption.size());
     const std::vector<std::string_view> fields = Split(option, '/');
     if (fields.size() != 4) return std::nullopt;
-    const auto titleSet = Positive(fields[0]);
-    const auto chain = Positive(fields[1]);
-    const auto angle = Positive(fields[2]);
+    const auto titleSet = PositiveNumber(fields[0]);
+    const auto chain = PositiveNumber(fields[1]);
+    const auto angle = PositiveNumber(fields[2]);
     if (!titleSet || !chain || !angle) return std::nullopt;
     DiscPart part{*titleSet, *chain, *angle, {}};
     for (std::string_view field : Split(fields[3], ',')) {
-        const auto chapter = Positive(field);
+        const auto chapter = PositiveNumber(field);
         if (!chapter || (!part.chapters.empty() && *chapter <= part.chapters.back()))
             return std::nullopt;
         part.chapters.push_back(*chapter);
