@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ifo/DiscPart.h"
+#include "rip/vlc/DiscAccess.h"
 #include "rip/vlc/DiscAttributes.h"
 #include "vob/BlockSource.h"
 #include "vob/FrameRate.h"
@@ -54,6 +55,8 @@ class CDiscReader {
     std::optional<double> StretchSeconds() const;
     void SetTap(CVobStream::Tap tap) { stream_->SetTap(std::move(tap)); }
     const DiscAttributes& Attributes() const { return attributes_; }
+    // The name libvlc's input finds this reader by, for as long as it lives.
+    const CDiscAccessName& AccessName() const { return accessName_; }
 
   private:
     CDiscReader(std::unique_ptr<CVobStream> stream, DiscAttributes attributes);
@@ -61,6 +64,7 @@ class CDiscReader {
     std::unique_ptr<CVobStream> stream_;
     DiscAttributes attributes_;
     std::unique_ptr<CStreamWindow> window_;
+    CDiscAccessName accessName_{*this};
 };
 
 }  // namespace zentavo
