@@ -10,6 +10,7 @@
 #include <vlc_common.h>
 
 #include <vlc_access.h>
+#include <vlc_demux.h>
 #include <vlc_plugin.h>
 
 #include <array>
@@ -26,6 +27,9 @@ namespace zentavo {
 namespace {
 
 std::atomic<bool> loaded{false};
+
+// The disc's bytes alone; the disc's own scheme gives them demuxed.
+constexpr std::string_view kStreamScheme = "zentavo-disc-stream";
 
 std::mutex namesLock;
 std::map<std::uint64_t, CDiscReader*>& Names() {
@@ -100,7 +104,7 @@ int Control(stream_t*, int query, va_list args) {
     }
 }
 
-int Open(vlc_object_t* object) {
+int OpenAccess(vlc_object_t* object) {
     auto* access = reinterpret_cast<stream_t*>(object);
     CDiscReader* reader = Named(access->psz_location);
     if (reader == nullptr) return VLC_EGENERIC;
@@ -114,6 +118,49 @@ int Open(vlc_object_t* object) {
     access->pf_seek = Seek;
     access->pf_control = Control;
     return VLC_SUCCESS;
+}
+
+// The program stream demuxer takes one pack a call, and libvlc's input thread looks for
+// commands after every call, with a system call each time: the demuxer is asked for this many
+// packs at once, about what libvlc's DVD access hands on at a time.
+constexpr int kPacksAtOnce = 64;
+
+int Demux(demux_t* demux) {
+    auto* inner = reinterpret_cast<demux_t*>(demux->p_sys);
+    for (int pack = 0; pack < kPacksAtOnce; ++pack) {
+        const int demuxed = demux_Demux(inner);
+        if (demuxed != VLC_DEMUXER_SUCCESS) return demuxed;
+    }
+    return VLC_DEMUXER_SUCCESS;
+}
+
+// Everything the input asks is the inner demuxer's to answer; what it leaves to its stream
+// (pace, pause, delay), the access answers.
+int ControlDemux(demux_t* demux, int query, va_list args) {
+    return demux_vaControl(reinterpret_cast<demux_t*>(demux->p_sys), query, args);
+}
+
+int OpenDemux(vlc_object_t* object) {
+    auto* demux = reinterpret_cast<demux_t*>(object);
+    if (Named(demux->psz_location) == nullptr) return VLC_EGENERIC;
+    const std::string url = std::string(kStreamScheme) + "://" + demux->psz_location;
+    stream_t* stream = vlc_stream_NewURL(object, url.c_str());
+    if (stream == nullptr) return VLC_EGENERIC;
+    // What libvlc's DVD access hands on: the packs of an MPEG program stream.
+    demux_t* inner = demux_New(object, "ps", "", stream, demux->out);
+    if (inner == nullptr) {
+        vlc_stream_Delete(stream);
+        return VLC_EGENERIC;
+    }
+    demux->p_sys = reinterpret_cast<demux_sys_t*>(inner);
+    demux->pf_demux = Demux;
+    demux->pf_control = ControlDemux;
+    return VLC_SUCCESS;
+}
+
+void CloseDemux(vlc_object_t* object) {
+    // The inner demuxer closes its stream.
+    demux_Delete(reinterpret_cast<demux_t*>(reinterpret_cast<demux_t*>(object)->p_sys));
 }
 
 }  // namespace
@@ -130,6 +177,10 @@ CDiscAccessName::~CDiscAccessName() {
     Names().erase(number_);
 }
 
+std::string CDiscAccessName::StreamLocation() const {
+    return std::string(kStreamScheme) + "://" + std::to_string(number_);
+}
+
 bool DiscAccessLoaded() {
     return loaded.load();
 }
@@ -143,10 +194,14 @@ vlc_module_begin()
     set_description("The disc's titles as one program stream")
     set_category(CAT_INPUT)
     set_subcategory(SUBCAT_INPUT_ACCESS)
-    // Never chosen for another address: only by its own scheme.
-    set_capability("access", 0)
+    // Never chosen for another address: only by their own schemes.
+    set_capability("access_demux", 0)
     add_shortcut("zentavo-disc")
-    set_callbacks(zentavo::Open, nullptr)
+    set_callbacks(zentavo::OpenDemux, zentavo::CloseDemux)
+    add_submodule()
+        set_capability("access", 0)
+        add_shortcut("zentavo-disc-stream")
+        set_callbacks(zentavo::OpenAccess, nullptr)
 vlc_module_end()
     // clang-format on
     // NOLINTEND

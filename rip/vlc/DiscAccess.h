@@ -1,11 +1,14 @@
 // libvlc's access to the program's disc stream: an input module of our own, compiled into the
-// program, that reads a CDiscReader on the item's input thread.
+// program, that reads a CDiscReader on the item's input thread and demuxes it as libvlc's DVD
+// access does.
 //
 // libvlc puts its prefetch filter in front of every stream that cannot seek fast, and so in
 // front of callback media: a thread of its own that wakes for each small read the demuxer
 // makes. That costs a rip seconds of system time and 16 MiB. This access says it seeks fast
 // (within the stream already read, it does), so the demuxer reads through libvlc's plain
-// cache instead, on its own thread, with no hand-over.
+// cache instead, on the input thread, with no hand-over. And it has the program stream
+// demuxer take many packs a call, where libvlc's input thread would make a system call
+// between every two.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +27,10 @@ class CDiscAccessName {
     CDiscAccessName(const CDiscAccessName&) = delete;
     CDiscAccessName& operator=(const CDiscAccessName&) = delete;
 
+    // The disc demuxed: the packs' streams, as libvlc's DVD access gives them.
     const std::string& Location() const { return location_; }
+    // The disc's bytes alone, for a demuxer the item names.
+    std::string StreamLocation() const;
 
   private:
     std::uint64_t number_;

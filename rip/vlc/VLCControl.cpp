@@ -583,15 +583,15 @@ int SeekDiscStream(void* data, std::uint64_t offset) {
 
 libvlc_media_t* NewDiscMedia(libvlc_instance_t* instance, CDiscReader& disc) {
     // Through the program's own access where libvlc has it, with no thread between the
-    // reader and the demuxer; else as callbacks, which libvlc reads ahead on a thread of its
-    // own. A stream that cannot seek at all is played as a live source, at its own pace, and
-    // the transcoder drops every picture that comes late: half of them on a fast machine. The
-    // program stream demuxer asks only for the start.
-    libvlc_media_t* media =
-        DiscAccessLoaded()
-            ? libvlc_media_new_location(instance, disc.AccessName().Location().c_str())
-            : libvlc_media_new_callbacks(instance, &OpenDiscStream, &ReadDiscStream,
-                                         &SeekDiscStream, nullptr, &disc);
+    // reader and the demuxer.
+    if (DiscAccessLoaded())
+        return libvlc_media_new_location(instance, disc.AccessName().Location().c_str());
+    // Else as callbacks, which libvlc reads ahead on a thread of its own. A stream that cannot
+    // seek at all is played as a live source, at its own pace, and the transcoder drops every
+    // picture that comes late: half of them on a fast machine. The program stream demuxer asks
+    // only for the start.
+    libvlc_media_t* media = libvlc_media_new_callbacks(instance, &OpenDiscStream, &ReadDiscStream,
+                                                       &SeekDiscStream, nullptr, &disc);
     // What libvlc's DVD access hands on: the packs of an MPEG program stream.
     if (media) libvlc_media_add_option(media, ":demux=ps");
     return media;

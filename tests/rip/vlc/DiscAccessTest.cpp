@@ -77,7 +77,8 @@ TEST(DiscAccess, TheDemuxerGetsEveryByteTheReaderHandsOverAndAnUnknownNameOpensN
 
     // libvlc's dump demuxer writes what its input hands it, as it comes.
     const std::string dump = test::FreshFolder("disc-access") + "/dump.ps";
-    libvlc_media_t* media = NewDiscMedia(instance.vlc, *reader);
+    libvlc_media_t* media =
+        libvlc_media_new_location(instance.vlc, reader->AccessName().StreamLocation().c_str());
     ASSERT_NE(media, nullptr);
     libvlc_media_add_option(media, ":demux=demuxdump");
     libvlc_media_add_option(media, (":demuxdump-file=" + dump).c_str());
@@ -89,13 +90,15 @@ TEST(DiscAccess, TheDemuxerGetsEveryByteTheReaderHandsOverAndAnUnknownNameOpensN
     EXPECT_TRUE(dumped == expected);
 
     // A name given out once and since forgotten, and one never given out.
-    std::string forgotten;
+    std::string forgotten, forgottenStream;
     {
         const CDiscAccessName name(*reader);
         forgotten = name.Location();
+        forgottenStream = name.StreamLocation();
     }
     for (const std::string& location :
-         {forgotten, std::string("zentavo-disc://0"), std::string("zentavo-disc://x")}) {
+         {forgotten, forgottenStream, std::string("zentavo-disc://0"),
+          std::string("zentavo-disc://x"), std::string("zentavo-disc-stream://1x")}) {
         SCOPED_TRACE(location);
         EXPECT_TRUE(PlayFails(libvlc_media_new_location(instance.vlc, location.c_str())));
     }
