@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,16 @@ unsigned SegmentJobs();
 // (of 17,875) than a single pass, against the single pass's own 7 from run to run.
 std::vector<std::string> SplitEncoders();
 
+// The bytes free on the file system of a native folder; none when it cannot be told.
+using FreeBytes = std::function<std::optional<std::uint64_t>(const std::string& folder)>;
+// On the machine's file systems (statvfs).
+std::optional<std::uint64_t> FreeBytesOf(const std::string& folder);
+
+// The free space a split needs beside its output: the sound part holds the disc's video as it
+// is, and the video parts and the joined file, at the profiles' rates well below a disc's,
+// each hold less than the disc.
+std::uint64_t SplitSpaceFor(std::uint64_t discBytes);
+
 class CSegmentedEngine final : public IMediaEngine {
   public:
     // single converts every chain that is not split, and its picture sink hears the preview's
@@ -53,21 +64,27 @@ class CSegmentedEngine final : public IMediaEngine {
     // Made on the window thread, as the engines it makes are.
     // Only the video encoders named in encoders (codec names in lower case) are split; none
     // named: every one SplitOf splits.
+    // A disc whose parts would not fit in the space free beside the output is converted in
+    // one job.
     CSegmentedEngine(DriveNamespaceSource drives, CVLCControl& single, unsigned segments,
-                     std::vector<std::string> encoders = {});
+                     std::vector<std::string> encoders = {}, FreeBytes freeBytes = FreeBytesOf);
     ~CSegmentedEngine() override;
     CSegmentedEngine(const CSegmentedEngine&) = delete;
     CSegmentedEngine& operator=(const CSegmentedEngine&) = delete;
 
     void addTarget(const std::string& mrl, const std::vector<std::string>& options, int mode,
                    int position) override;
+    // A stop keeps what a single pass stopped here would: the pictures converted from the
+    // start up to the first stretch not converted to its end, with their sound.
     void stop() override;
     void playlistClear() override;
     // Of the whole job: the video jobs' shares added up, held back by the sound job's.
     float Position() override;
     std::int32_t Time() override;
-    // Running while any job converts; a job that failed fails the whole (the others are
-    // stopped), and once all ended well the parts are joined here.
+    // Running while any job converts. A job that failed fails the whole: the jobs after it in
+    // the stream are stopped, those before it convert on, and what they converted is joined
+    // as a single pass that failed there would have left it. Once all ended well the parts
+    // are joined here.
     JobOutcome Outcome() override;
     std::string Reason() override;
     // The single engine's end event for a chain that is not split; for a split one, a single
@@ -80,20 +97,42 @@ class CSegmentedEngine final : public IMediaEngine {
     // Whether the last addTarget was split.
     bool Split() const { return split_; }
 
+    // How many stretches from the first have been converted to their ends.
+    std::size_t StretchesConverted() const;
+    // Whether the sound job has converted the whole disc's sound.
+    bool SoundConverted() const {
+        return parts_.size() > segments_ && parts_[segments_] == Part::Converted;
+    }
+
   private:
+    // Where each job stands, as this engine last heard it: a job it stopped itself reports
+    // Ended afterwards, which would pass for a part converted to its end.
+    enum class Part { Converting, Converted, Failed, Halted };
+
     void StopJobs();
     void RemoveParts();
     JobOutcome Settle();
+    // A failed job's end: the video jobs its failure leaves without use are stopped.
+    void PartFailed(std::size_t job, JobOutcome outcome);
+    void Halt(std::size_t job);
+    // Joins what was converted of a job that did not convert to its end; the error is only
+    // logged, as the job's own outcome stands.
+    void JoinUnfinished();
     void OnJobEnded();
 
     DriveNamespaceSource drives_;
     CVLCControl& single_;
     unsigned segments_;
     std::vector<std::string> encoders_;
+    FreeBytes freeBytes_;
     BlockSourceDecorator decorate_;
     bool split_ = false;
     bool stopped_ = false;
     std::vector<std::unique_ptr<CVLCControl>> jobs_;  // the video parts', then the sound's
+    std::vector<Part> parts_;                         // of each job
+    std::optional<JobOutcome> failure_;               // of the job that failed first
+    std::size_t failedAt_ = 0;                        // that job
+    float soundReached_ = 0;  // the share of the stream the sound job last said it converted
     std::vector<float> lastPosition_;
     std::vector<std::int32_t> lastTime_;
     JoinParts join_;
