@@ -142,6 +142,7 @@ CSegmentedEngine::CSegmentedEngine(DriveNamespaceSource drives, CVLCControl& sin
       relay_(std::make_unique<QObject>()) {}
 
 CSegmentedEngine::~CSegmentedEngine() {
+    if (joiner_.joinable()) joiner_.join();
     StopJobs();
     RemoveParts();
 }
@@ -164,6 +165,7 @@ void CSegmentedEngine::RemoveParts() {
 
 void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::string>& options,
                                  int mode, int position) {
+    if (joiner_.joinable()) joiner_.join();
     StopJobs();
     jobs_.clear();
     RemoveParts();
@@ -285,12 +287,21 @@ void CSegmentedEngine::stop() {
         stopped_ = true;
         // What has ended by now counts as converted; a job that ends as it is stopped would
         // not tell the two apart afterwards.
-        if (Settle() == JobOutcome::Running) {
+        if (Settle() == JobOutcome::Running && !joiner_.joinable()) {
             StopJobs();
-            JoinUnfinished();
+            // Here and now: the caller takes the file as soon as the engine has stopped.
+            const JoinParts parts = UnfinishedParts();
+            const std::string error = JoinSegments(parts);
+            if (!error.empty()) {
+                qCDebug(lcSegments).noquote() << "nothing kept:" << QString::fromStdString(error);
+                std::error_code ignored;
+                std::filesystem::remove(parts.output, ignored);
+            }
             outcome_ = failure_.value_or(JobOutcome::Ended);
             RemoveParts();
         }
+        // A join under way is the whole file: it is waited for.
+        FinishJoin();
     }
     StopJobs();
 }
@@ -324,7 +335,7 @@ void CSegmentedEngine::PartFailed(std::size_t job, JobOutcome outcome) {
         if (sound ? double(k) / segments_ >= double(soundReached_) : k > job) Halt(k);
 }
 
-void CSegmentedEngine::JoinUnfinished() {
+JoinParts CSegmentedEngine::UnfinishedParts() const {
     JoinParts parts = join_;
     parts.unfinished = true;
     parts.videoParts.clear();
@@ -337,12 +348,7 @@ void CSegmentedEngine::JoinUnfinished() {
         }
         parts.videoSeconds.push_back(jobs_[k]->StretchSeconds());
     }
-    const std::string error = JoinSegments(parts);
-    if (!error.empty()) {
-        qCDebug(lcSegments).noquote() << "nothing kept:" << QString::fromStdString(error);
-        std::error_code ignored;
-        std::filesystem::remove(parts.output, ignored);
-    }
+    return parts;
 }
 
 void CSegmentedEngine::playlistClear() {
@@ -356,6 +362,7 @@ void CSegmentedEngine::playlistClear() {
 
 JobOutcome CSegmentedEngine::Settle() {
     if (outcome_) return *outcome_;
+    if (joiner_.joinable()) return JobOutcome::Running;
     for (std::size_t k = 0; k < jobs_.size(); ++k) {
         if (parts_[k] != Part::Converting) continue;
         const JobOutcome outcome = jobs_[k]->Outcome();
@@ -367,30 +374,58 @@ JobOutcome CSegmentedEngine::Settle() {
     if (std::find(parts_.begin(), parts_.end(), Part::Converting) != parts_.end())
         return JobOutcome::Running;
     for (const std::unique_ptr<CVLCControl>& job : jobs_) job->stop();  // the parts closed
-    if (failure_) {
-        // One part lost is the whole lost, but what came before it is kept.
-        JoinUnfinished();
-        outcome_ = failure_;
-        RemoveParts();
-        return *outcome_;
-    }
-    join_.videoSeconds.clear();
+    // One part lost is the whole lost, but what came before it is kept.
+    StartJoin(failure_ ? UnfinishedParts() : FinishedParts());
+    return JobOutcome::Running;
+}
+
+JoinParts CSegmentedEngine::FinishedParts() const {
+    JoinParts parts = join_;
+    parts.videoSeconds.clear();
     for (std::size_t k = 0; k + 1 < jobs_.size(); ++k) {
-        join_.videoSeconds.push_back(jobs_[k]->StretchSeconds());
+        parts.videoSeconds.push_back(jobs_[k]->StretchSeconds());
         // A stretch that ends before the last met a cut, or the stream ended in it.
-        if (k + 2 < jobs_.size() && !join_.videoSeconds.back())
+        if (k + 2 < jobs_.size() && !parts.videoSeconds.back())
             qCDebug(lcSegments) << "stretch" << k << "ran to the stream's end";
     }
-    const std::string error = JoinSegments(join_);
-    if (error.empty()) {
+    return parts;
+}
+
+void CSegmentedEngine::StartJoin(JoinParts parts) {
+    // The join reads and writes the whole file (half a second for ten minutes of a disc): the
+    // window goes on meanwhile, and the job runs until it is done.
+    const unsigned generation = generation_;
+    joiner_ = std::thread([this, parts = std::move(parts), generation] {
+        joinError_ = JoinSegments(parts);
+        QMetaObject::invokeMethod(
+            relay_.get(),
+            [this, generation] {
+                if (generation != generation_ || !joiner_.joinable()) return;
+                FinishJoin();
+                if (stopped_ || endHeard_) return;
+                endHeard_ = true;
+                // A copy: the listener may replace itself.
+                if (const std::function<void()> ended = ended_) ended();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CSegmentedEngine::FinishJoin() {
+    if (!joiner_.joinable()) return;
+    joiner_.join();
+    if (failure_) {
+        if (!joinError_.empty())
+            qCDebug(lcSegments).noquote() << "nothing kept:" << QString::fromStdString(joinError_);
+        outcome_ = failure_;
+    } else if (joinError_.empty()) {
         outcome_ = JobOutcome::Ended;
     } else {
-        qCWarning(lcSegments).noquote() << QString::fromStdString(error);
-        reason_ = error;
+        qCWarning(lcSegments).noquote() << QString::fromStdString(joinError_);
+        reason_ = joinError_;
         outcome_ = JobOutcome::WriteError;
     }
     RemoveParts();
-    return *outcome_;
 }
 
 void CSegmentedEngine::SetEndListener(const std::function<void()>& ended) {
@@ -400,20 +435,9 @@ void CSegmentedEngine::SetEndListener(const std::function<void()>& ended) {
 
 void CSegmentedEngine::OnJobEnded() {
     // Each job's end event comes after that job's item was stopped and its part closed; the
-    // whole has ended once none runs, and Settle then joins the parts.
-    if (!split_ || stopped_ || endHeard_ || Settle() == JobOutcome::Running) return;
-    endHeard_ = true;
-    // Posted: the listener may start the next item, which replaces the jobs, and this is
-    // called from inside one of them.
-    const unsigned generation = generation_;
-    QMetaObject::invokeMethod(
-        relay_.get(),
-        [this, generation] {
-            if (generation != generation_) return;
-            // A copy: the listener may replace itself.
-            if (const std::function<void()> ended = ended_) ended();
-        },
-        Qt::QueuedConnection);
+    // whole has ended once none runs, and Settle then starts the join, whose end is the
+    // whole's.
+    if (split_ && !stopped_) Settle();
 }
 
 float CSegmentedEngine::Position() {

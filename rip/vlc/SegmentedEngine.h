@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/MediaEngine.h"
@@ -83,12 +84,13 @@ class CSegmentedEngine final : public IMediaEngine {
     std::int32_t Time() override;
     // Running while any job converts. A job that failed fails the whole: the jobs after it in
     // the stream are stopped, those before it convert on, and what they converted is joined
-    // as a single pass that failed there would have left it. Once all ended well the parts
-    // are joined here.
+    // as a single pass that failed there would have left it. Once none converts the parts are
+    // joined on a thread of their own, and the whole runs on until the join is done.
     JobOutcome Outcome() override;
     std::string Reason() override;
     // The single engine's end event for a chain that is not split; for a split one, a single
-    // call once the whole has ended: every part converted and joined, or one of them failed.
+    // call once the whole has ended: every part converted and joined, or one of them failed and
+    // what came before it joined.
     // Not called for a job that stop ended.
     void SetEndListener(const std::function<void()>& ended) override;
 
@@ -115,9 +117,15 @@ class CSegmentedEngine final : public IMediaEngine {
     // A failed job's end: the video jobs its failure leaves without use are stopped.
     void PartFailed(std::size_t job, JobOutcome outcome);
     void Halt(std::size_t job);
-    // Joins what was converted of a job that did not convert to its end; the error is only
-    // logged, as the job's own outcome stands.
-    void JoinUnfinished();
+    // The parts of a job that converted to its end, and of one that did not: what it
+    // converted from the start.
+    JoinParts FinishedParts() const;
+    JoinParts UnfinishedParts() const;
+    // The join runs on a thread of its own; its end, heard on the window thread, settles the
+    // whole's outcome and is the whole's end event.
+    void StartJoin(JoinParts parts);
+    // Waits for a join under way.
+    void FinishJoin();
     void OnJobEnded();
 
     DriveNamespaceSource drives_;
@@ -142,6 +150,8 @@ class CSegmentedEngine final : public IMediaEngine {
     std::function<void()> ended_;
     bool endHeard_ = false;           // the listener has heard the end of the last addTarget
     unsigned generation_ = 0;         // counts addTargets: an end posted for an older one is void
+    std::thread joiner_;              // the join under way
+    std::string joinError_;           // its result: written by it, read once it has ended
     std::unique_ptr<QObject> relay_;  // on the window thread; runs the posted end
 };
 
