@@ -6,12 +6,16 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+#include <QLoggingCategory>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 
 namespace zentavo {
+
+Q_LOGGING_CATEGORY(lcJoin, "zentavo.engine.segments.join", QtWarningMsg)
 
 namespace {
 
@@ -196,6 +200,17 @@ std::string JoinSegments(const JoinParts& parts) {
                              kTicks, base);
         const PartSpan span = Span(part.get(), stream, keep);
         if (span.pictures == 0 && mayLack) break;
+        if (keep) {
+            // A stretch reads on past its end, so its part holds every picture of its own
+            // seconds: fewer mean the engine lost some, and the file has that many fewer than
+            // a single pass.
+            const auto own = std::int64_t(
+                std::llround(*parts.videoSeconds[index] * double(parts.rate.numerator) /
+                             double(parts.rate.denominator)));
+            if (span.pictures + 1 < own)
+                qCWarning(lcJoin) << "the part" << path.c_str() << "holds" << span.pictures
+                                  << "of its" << own << "pictures";
+        }
         keeps.push_back(keep);
         part.reset();
         part = Open(path, error);
