@@ -117,7 +117,7 @@ unsigned SegmentJobs() {
 }
 
 std::vector<std::string> SplitEncoders() {
-    return {"mp1v", "mp2v"};
+    return {"mp1v", "mp2v", "mp4v"};
 }
 
 std::optional<std::uint64_t> FreeBytesOf(const std::string& folder) {

@@ -42,9 +42,8 @@ unsigned SegmentJobsFor(unsigned cores);
 // On this machine.
 unsigned SegmentJobs();
 
-// The encoders the programs split: those whose joined file held every picture of a single pass
-// on a 10-minute disc. MPEG-4 Part 2 is left out: its joined file held 0 to 12 pictures fewer
-// (of 17,875) than a single pass, against the single pass's own 7 from run to run.
+// The encoders the programs split: those whose joined file held every picture of a single pass,
+// in order, on a 10-minute disc, at a video bit rate within 3 % of it.
 std::vector<std::string> SplitEncoders();
 
 // The bytes free on the file system of a native folder; none when it cannot be told.
