@@ -128,7 +128,7 @@ std::optional<std::uint64_t> FreeBytesOf(const std::string& folder) {
 
 std::uint64_t SplitSpaceFor(std::uint64_t discBytes) {
     // And a margin for the containers' indexes and the sound.
-    return 2 * discBytes + 64 * 1024 * 1024;
+    return 2 * discBytes + std::uint64_t{64} * 1024 * 1024;
 }
 
 CSegmentedEngine::CSegmentedEngine(DriveNamespaceSource drives, CVLCControl& single,
