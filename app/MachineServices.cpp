@@ -67,10 +67,11 @@ class OwnedFolderPicker final : public IFolderPicker {
 
 }  // namespace
 
-// Whether the programs convert a disc as several engine jobs at once (see CSegmentedEngine).
-// Off for now: a stopped or failed split keeps nothing of what it converted, where one job
-// keeps its "(incomplete)" file, and its parts need about the disc's size in free space.
-constexpr bool kSplitRips = false;
+// Whether the programs convert a disc as several engine jobs at once (see CSegmentedEngine),
+// for the encoders SplitEncoders names, on a machine of four cores or more. A stopped or failed
+// split keeps what a single pass would (the pictures from the start, with their sound), and a
+// disc whose parts would not fit beside the output converts in one job.
+constexpr bool kSplitRips = true;
 
 struct MachineOwnServices::Parts {
     Parts(const QPointer<QWidget>& owner, DriveNamespaceSource read,
@@ -101,9 +102,7 @@ struct MachineOwnServices::Parts {
     OwnedSaveDialog saveDialog;
     OwnedFolderPicker picker;
     CVLCControl engine;
-    // Converts through engine; it would split the chains whose encoder runs on one thread, but
-    // is held to one job until a joined MPEG TS rip that came out without its sound (once in
-    // three whole rips through the window) is understood.
+    // Converts through engine, and splits the chains whose encoder runs on one thread.
     CSegmentedEngine segmented{DrivesNow(), engine, kSplitRips ? SegmentJobs() : 0,
                                SplitEncoders()};
     CdromDriveControl driveControl;

@@ -6,12 +6,16 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+#include <QLoggingCategory>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 
 namespace zentavo {
+
+Q_LOGGING_CATEGORY(lcJoin, "zentavo.engine.segments.join", QtWarningMsg)
 
 namespace {
 
@@ -119,6 +123,20 @@ SoundStart StartsOf(AVFormatContext* context, int video, int audio) {
     return start;
 }
 
+// Where the sound ends on the sound part's clock, in 90 kHz ticks: the end of its last packet.
+std::int64_t SoundEndOf(AVFormatContext* context, int audio) {
+    std::int64_t end = std::numeric_limits<std::int64_t>::min();
+    Packet packet(av_packet_alloc());
+    while (av_read_frame(context, packet.get()) >= 0) {
+        if (packet->stream_index == audio && Stamp(*packet) != AV_NOPTS_VALUE) {
+            const AVRational base = context->streams[audio]->time_base;
+            end = std::max(end, av_rescale_q(Stamp(*packet) + packet->duration, base, kTicks));
+        }
+        av_packet_unref(packet.get());
+    }
+    return end;
+}
+
 }  // namespace
 
 std::optional<std::string> JoinedFormat(const std::string& mux) {
@@ -164,9 +182,13 @@ std::string JoinSegments(const JoinParts& parts) {
     std::vector<std::optional<std::int64_t>> keeps;  // in each part's time base
     std::int64_t at = picturesAt;
     for (const std::string& path : parts.videoParts) {
+        // The last part of a stopped job may hold nothing yet that a reader opens.
+        const bool mayLack = parts.unfinished && &path == &parts.videoParts.back();
         Input part = Open(path, error);
+        if (!part && mayLack) break;
         if (!part) return error;
         const int stream = StreamOf(part.get(), AVMEDIA_TYPE_VIDEO);
+        if (stream < 0 && mayLack) break;
         if (stream < 0) return "the part " + path + " holds no video";
         const AVRational base = part->streams[stream]->time_base;
         std::optional<std::int64_t> keep;
@@ -177,6 +199,18 @@ std::string JoinSegments(const JoinParts& parts) {
                 av_rescale_q(std::int64_t(*parts.videoSeconds[index] * 90000.0) - pictureTicks / 2,
                              kTicks, base);
         const PartSpan span = Span(part.get(), stream, keep);
+        if (span.pictures == 0 && mayLack) break;
+        if (keep) {
+            // A stretch reads on past its end, so its part holds every picture of its own
+            // seconds: fewer mean the engine lost some, and the file has that many fewer than
+            // a single pass.
+            const auto own = std::int64_t(
+                std::llround(*parts.videoSeconds[index] * double(parts.rate.numerator) /
+                             double(parts.rate.denominator)));
+            if (span.pictures + 1 < own)
+                qCWarning(lcJoin) << "the part" << path.c_str() << "holds" << span.pictures
+                                  << "of its" << own << "pictures";
+        }
         keeps.push_back(keep);
         part.reset();
         part = Open(path, error);
@@ -185,6 +219,23 @@ std::string JoinSegments(const JoinParts& parts) {
         offsets.push_back(at);
         at += span.pictures * pictureTicks;
         videos.push_back(std::move(part));
+    }
+    if (videos.empty()) return "no pictures were converted";
+    // Where the file ends: after the last picture, or, of an unfinished job, where the shorter
+    // of the pictures and the sound ends.
+    std::int64_t end = std::numeric_limits<std::int64_t>::max();
+    if (parts.unfinished) {
+        end = at;
+        if (hasSound) {
+            const std::int64_t soundEnd = SoundEndOf(sound.get(), soundAudio);
+            end = soundEnd == std::numeric_limits<std::int64_t>::min()
+                      ? picturesAt
+                      : std::min(end, soundEnd + soundShift);
+            sound.reset();
+            sound = Open(parts.soundPart, error);
+            if (!sound) return error;
+        }
+        if (end <= picturesAt) return "no pictures were converted with their sound";
     }
 
     AVFormatContext* made = nullptr;
@@ -235,6 +286,13 @@ std::string JoinSegments(const JoinParts& parts) {
             const AVRational base = context->streams[stream]->time_base;
             const std::int64_t pts =
                 av_rescale_q(Stamp(*video) - firsts[part], base, kTicks) + offsets[part];
+            if (pts >= end) {
+                // The pictures end here, in the order they decode: none after this one would
+                // decode without it.
+                av_packet_unref(video.get());
+                part = videos.size();
+                return false;
+            }
             std::int64_t dts =
                 video->dts != AV_NOPTS_VALUE
                     ? av_rescale_q(video->dts - firsts[part], base, kTicks) + offsets[part]
@@ -266,6 +324,11 @@ std::string JoinSegments(const JoinParts& parts) {
             if (Stamp(*audio) < 0) {  // sound before the first picture's place: none is kept
                 av_packet_unref(audio.get());
                 continue;
+            }
+            if (parts.unfinished &&
+                av_compare_ts(Stamp(*audio), audioIn->time_base, end, kTicks) >= 0) {
+                av_packet_unref(audio.get());
+                return false;
             }
             av_packet_rescale_ts(audio.get(), audioIn->time_base, outAudio->time_base);
             audio->stream_index = outAudio->index;

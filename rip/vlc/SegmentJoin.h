@@ -29,6 +29,11 @@ struct JoinParts {
     std::string output;
     std::string mux;  // the engine's mux name
     FrameRate rate;   // the pictures' rate the parts were encoded at
+    // The parts of a job that was stopped or failed: the last video part may be cut short, or
+    // hold nothing a reader opens, and the sound may end before or after the video. The file
+    // then holds what a single pass stopped there would: the pictures from the start, and the
+    // sound and the video both up to where the shorter of them ends.
+    bool unfinished = false;
 };
 
 // Writes parts.output; empty when it was written, else why not (the output may then be left

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/statvfs.h>
+
 #include "platform/linux/NativeOutputFiles.h"
 #include "rip/vlc/DiscReader.h"
 
@@ -115,18 +117,32 @@ unsigned SegmentJobs() {
 }
 
 std::vector<std::string> SplitEncoders() {
-    return {"mp1v", "mp2v"};
+    return {"mp1v", "mp2v", "mp4v"};
+}
+
+std::optional<std::uint64_t> FreeBytesOf(const std::string& folder) {
+    struct statvfs held {};
+    if (::statvfs(folder.c_str(), &held) != 0) return std::nullopt;
+    return std::uint64_t(held.f_bavail) * held.f_frsize;
+}
+
+std::uint64_t SplitSpaceFor(std::uint64_t discBytes) {
+    // And a margin for the containers' indexes and the sound.
+    return 2 * discBytes + std::uint64_t{64} * 1024 * 1024;
 }
 
 CSegmentedEngine::CSegmentedEngine(DriveNamespaceSource drives, CVLCControl& single,
-                                   unsigned segments, std::vector<std::string> encoders)
+                                   unsigned segments, std::vector<std::string> encoders,
+                                   FreeBytes freeBytes)
     : drives_(std::move(drives)),
       single_(single),
       segments_(segments),
       encoders_(std::move(encoders)),
+      freeBytes_(std::move(freeBytes)),
       relay_(std::make_unique<QObject>()) {}
 
 CSegmentedEngine::~CSegmentedEngine() {
+    if (joiner_.joinable()) joiner_.join();
     StopJobs();
     RemoveParts();
 }
@@ -149,10 +165,14 @@ void CSegmentedEngine::RemoveParts() {
 
 void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::string>& options,
                                  int mode, int position) {
+    if (joiner_.joinable()) joiner_.join();
     StopJobs();
     jobs_.clear();
     RemoveParts();
     outcome_.reset();
+    failure_.reset();
+    parts_.clear();
+    soundReached_ = 0;
     reason_.clear();
     stopped_ = false;
     split_ = false;
@@ -179,14 +199,21 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
         output = ResolveOutputPath(*drives, chain->output);
         if (folder) disc = CDiscReader::Open(*folder);
     }
+    // The parts lie beside the output, on its file system, under a name of their own.
+    const std::string beside = output ? std::filesystem::path(*output).parent_path().string() : "";
+    if (disc && disc->Rate() && output) {
+        const std::optional<std::uint64_t> free = freeBytes_ ? freeBytes_(beside) : std::nullopt;
+        if (!free || *free < SplitSpaceFor(disc->Size())) {
+            qCDebug(lcSegments) << "too little space beside the output for the parts";
+            disc.reset();
+        }
+    }
     if (!disc || !disc->Rate() || !output) {
         single_.addTarget(mrl, options, mode, position);
         return;
     }
 
-    // The parts lie beside the output, on its file system, under a name of their own.
-    std::string pattern =
-        std::filesystem::path(*output).parent_path().string() + "/.zentavo-parts-XXXXXX";
+    std::string pattern = beside + "/.zentavo-parts-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         throw EngineError("cannot make a folder for the parts beside " + *output,
                           EngineFailure::ChainRefused);
@@ -244,6 +271,7 @@ void CSegmentedEngine::addTarget(const std::string& mrl, const std::vector<std::
         RemoveParts();
         throw;
     }
+    parts_.assign(jobs_.size(), Part::Converting);
     lastPosition_.assign(segments_, 0.0f);
     lastTime_.assign(segments_, 0);
     split_ = true;
@@ -255,12 +283,72 @@ void CSegmentedEngine::stop() {
         single_.stop();
         return;
     }
-    StopJobs();
     if (!outcome_) {
         stopped_ = true;
-        outcome_ = JobOutcome::Ended;
-        RemoveParts();
+        // What has ended by now counts as converted; a job that ends as it is stopped would
+        // not tell the two apart afterwards.
+        if (Settle() == JobOutcome::Running && !joiner_.joinable()) {
+            StopJobs();
+            // Here and now: the caller takes the file as soon as the engine has stopped.
+            const JoinParts parts = UnfinishedParts();
+            const std::string error = JoinSegments(parts);
+            if (!error.empty()) {
+                qCDebug(lcSegments).noquote() << "nothing kept:" << QString::fromStdString(error);
+                std::error_code ignored;
+                std::filesystem::remove(parts.output, ignored);
+            }
+            outcome_ = failure_.value_or(JobOutcome::Ended);
+            RemoveParts();
+        }
+        // A join under way is the whole file: it is waited for.
+        FinishJoin();
     }
+    StopJobs();
+}
+
+std::size_t CSegmentedEngine::StretchesConverted() const {
+    std::size_t converted = 0;
+    while (converted < segments_ && converted < parts_.size() &&
+           parts_[converted] == Part::Converted)
+        ++converted;
+    return converted;
+}
+
+void CSegmentedEngine::Halt(std::size_t job) {
+    if (parts_[job] != Part::Converting) return;
+    jobs_[job]->stop();
+    parts_[job] = Part::Halted;
+}
+
+void CSegmentedEngine::PartFailed(std::size_t job, JobOutcome outcome) {
+    parts_[job] = Part::Failed;
+    const bool sound = job == segments_;
+    // The reason of the failure earliest in the stream is the whole's.
+    if (!failure_ || (!sound && job < failedAt_)) {
+        failure_ = outcome;
+        failedAt_ = job;
+        reason_ = jobs_[job]->Reason();
+    }
+    // The stretches after a failed one, or those the sound never reached, are not kept: a
+    // single pass would not have come to them.
+    for (std::size_t k = 0; k < segments_; ++k)
+        if (sound ? double(k) / segments_ >= double(soundReached_) : k > job) Halt(k);
+}
+
+JoinParts CSegmentedEngine::UnfinishedParts() const {
+    JoinParts parts = join_;
+    parts.unfinished = true;
+    parts.videoParts.clear();
+    parts.videoSeconds.clear();
+    for (std::size_t k = 0; k < segments_; ++k) {
+        parts.videoParts.push_back(join_.videoParts[k]);
+        if (parts_[k] != Part::Converted) {
+            parts.videoSeconds.emplace_back();
+            break;
+        }
+        parts.videoSeconds.push_back(jobs_[k]->StretchSeconds());
+    }
+    return parts;
 }
 
 void CSegmentedEngine::playlistClear() {
@@ -274,39 +362,70 @@ void CSegmentedEngine::playlistClear() {
 
 JobOutcome CSegmentedEngine::Settle() {
     if (outcome_) return *outcome_;
-    bool running = false;
-    for (const std::unique_ptr<CVLCControl>& job : jobs_) {
-        const JobOutcome outcome = job->Outcome();
-        if (outcome == JobOutcome::Running) {
-            running = true;
-        } else if (outcome != JobOutcome::Ended) {
-            // One part lost is the whole lost: the others stop here.
-            reason_ = job->Reason();
-            outcome_ = outcome;
-            StopJobs();
-            RemoveParts();
-            return outcome;
-        }
+    if (joiner_.joinable()) return JobOutcome::Running;
+    for (std::size_t k = 0; k < jobs_.size(); ++k) {
+        if (parts_[k] != Part::Converting) continue;
+        const JobOutcome outcome = jobs_[k]->Outcome();
+        if (outcome == JobOutcome::Ended)
+            parts_[k] = Part::Converted;
+        else if (outcome != JobOutcome::Running)
+            PartFailed(k, outcome);
     }
-    if (running) return JobOutcome::Running;
+    if (std::find(parts_.begin(), parts_.end(), Part::Converting) != parts_.end())
+        return JobOutcome::Running;
     for (const std::unique_ptr<CVLCControl>& job : jobs_) job->stop();  // the parts closed
-    join_.videoSeconds.clear();
+    // One part lost is the whole lost, but what came before it is kept.
+    StartJoin(failure_ ? UnfinishedParts() : FinishedParts());
+    return JobOutcome::Running;
+}
+
+JoinParts CSegmentedEngine::FinishedParts() const {
+    JoinParts parts = join_;
+    parts.videoSeconds.clear();
     for (std::size_t k = 0; k + 1 < jobs_.size(); ++k) {
-        join_.videoSeconds.push_back(jobs_[k]->StretchSeconds());
+        parts.videoSeconds.push_back(jobs_[k]->StretchSeconds());
         // A stretch that ends before the last met a cut, or the stream ended in it.
-        if (k + 2 < jobs_.size() && !join_.videoSeconds.back())
+        if (k + 2 < jobs_.size() && !parts.videoSeconds.back())
             qCDebug(lcSegments) << "stretch" << k << "ran to the stream's end";
     }
-    const std::string error = JoinSegments(join_);
-    if (error.empty()) {
+    return parts;
+}
+
+void CSegmentedEngine::StartJoin(JoinParts parts) {
+    // The join reads and writes the whole file (half a second for ten minutes of a disc): the
+    // window goes on meanwhile, and the job runs until it is done.
+    const unsigned generation = generation_;
+    joiner_ = std::thread([this, parts = std::move(parts), generation] {
+        joinError_ = JoinSegments(parts);
+        QMetaObject::invokeMethod(
+            relay_.get(),
+            [this, generation] {
+                if (generation != generation_ || !joiner_.joinable()) return;
+                FinishJoin();
+                if (stopped_ || endHeard_) return;
+                endHeard_ = true;
+                // A copy: the listener may replace itself.
+                if (const std::function<void()> ended = ended_) ended();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CSegmentedEngine::FinishJoin() {
+    if (!joiner_.joinable()) return;
+    joiner_.join();
+    if (failure_) {
+        if (!joinError_.empty())
+            qCDebug(lcSegments).noquote() << "nothing kept:" << QString::fromStdString(joinError_);
+        outcome_ = failure_;
+    } else if (joinError_.empty()) {
         outcome_ = JobOutcome::Ended;
     } else {
-        qCWarning(lcSegments).noquote() << QString::fromStdString(error);
-        reason_ = error;
+        qCWarning(lcSegments).noquote() << QString::fromStdString(joinError_);
+        reason_ = joinError_;
         outcome_ = JobOutcome::WriteError;
     }
     RemoveParts();
-    return *outcome_;
 }
 
 void CSegmentedEngine::SetEndListener(const std::function<void()>& ended) {
@@ -316,20 +435,9 @@ void CSegmentedEngine::SetEndListener(const std::function<void()>& ended) {
 
 void CSegmentedEngine::OnJobEnded() {
     // Each job's end event comes after that job's item was stopped and its part closed; the
-    // whole has ended once none runs, and Settle then joins the parts.
-    if (!split_ || stopped_ || endHeard_ || Settle() == JobOutcome::Running) return;
-    endHeard_ = true;
-    // Posted: the listener may start the next item, which replaces the jobs, and this is
-    // called from inside one of them.
-    const unsigned generation = generation_;
-    QMetaObject::invokeMethod(
-        relay_.get(),
-        [this, generation] {
-            if (generation != generation_) return;
-            // A copy: the listener may replace itself.
-            if (const std::function<void()> ended = ended_) ended();
-        },
-        Qt::QueuedConnection);
+    // whole has ended once none runs, and Settle then starts the join, whose end is the
+    // whole's.
+    if (split_ && !stopped_) Settle();
 }
 
 float CSegmentedEngine::Position() {
@@ -338,11 +446,15 @@ float CSegmentedEngine::Position() {
     float video = 0;
     for (std::size_t k = 0; k < lastPosition_.size(); ++k) {
         const float position = jobs_[k]->Position();
-        // A job that has ended holds its whole share.
-        lastPosition_[k] = position >= 0 ? position : 1.0f / float(segments_);
+        // A job that has ended holds its whole share; one stopped holds what it had.
+        if (position >= 0)
+            lastPosition_[k] = position;
+        else if (parts_[k] == Part::Converted)
+            lastPosition_[k] = 1.0f / float(segments_);
         video += lastPosition_[k];
     }
     const float sound = jobs_.back()->Position();
+    if (sound >= 0) soundReached_ = sound;
     return std::min(video, sound >= 0 ? sound : 1.0f);
 }
 

@@ -46,7 +46,8 @@ inline double Seconds(const Probed::Entries& section) {
     return section.count("duration") ? std::atof(section.at("duration").c_str()) : -1;
 }
 
-// The engine as the planner sees it, counting the attempts it is handed.
+// The engine as the planner sees it, counting the attempts it is handed: the real engine, or
+// another that a test routes the attempts to.
 class CountedEngine final : public IMediaEngine {
   public:
     // The engine is made after this wrapper, in the fixture's constructor.
@@ -54,22 +55,35 @@ class CountedEngine final : public IMediaEngine {
     void addTarget(const std::string& mrl, const std::vector<std::string>& options, int mode,
                    int position) override {
         ++attempts;
-        inner_->addTarget(mrl, options, mode, position);
+        Inner().addTarget(mrl, options, mode, position);
     }
-    void stop() override { inner_->stop(); }
-    void playlistClear() override { inner_->playlistClear(); }
-    float Position() override { return inner_->Position(); }
-    std::int32_t Time() override { return inner_->Time(); }
-    JobOutcome Outcome() override { return inner_->Outcome(); }
-    std::string Reason() override { return inner_->Reason(); }
+    void stop() override { Inner().stop(); }
+    void playlistClear() override { Inner().playlistClear(); }
+    float Position() override { return Inner().Position(); }
+    std::int32_t Time() override { return Inner().Time(); }
+    JobOutcome Outcome() override { return Inner().Outcome(); }
+    std::string Reason() override { return Inner().Reason(); }
     void SetEndListener(const std::function<void()>& ended) override {
-        if (inner_) inner_->SetEndListener(ended);
+        ended_ = ended;
+        if (route_)
+            route_->SetEndListener(ended);
+        else if (inner_)
+            inner_->SetEndListener(ended);
+    }
+    // From now on the attempts go to engine, which hears the planner's end listener.
+    void RouteTo(IMediaEngine& engine) {
+        route_ = &engine;
+        engine.SetEndListener(ended_);
     }
 
     int attempts = 0;
 
   private:
+    IMediaEngine& Inner() { return route_ ? *route_ : *inner_; }
+
     const std::unique_ptr<CVLCControl>& inner_;
+    IMediaEngine* route_ = nullptr;
+    std::function<void()> ended_;
 };
 
 // The home of a test run in a child process, set by the test that started it.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "rip/ChainText.h"
@@ -213,28 +214,106 @@ TEST_P(Segmented, TheJoinedFileIsTheSinglePassFile) {
     }
 }
 
-TEST_P(Segmented, AFailedStretchFailsTheWholeJob) {
-    const std::uintmax_t blocks =
-        fs::file_size(fs::path(disc) / "VIDEO_TS" / "VTS_01_1.VOB") / kBlockSize;
+// What a single pass stopped or failed part way leaves: the pictures from the disc's start with
+// none missing, decodable to the end, the sound beside them as on the disc and ending with them;
+// between least and most of the disc's pictures.
+void ExpectTheDiscsStart(const std::string& file, const std::string& disc, const Case& row,
+                         double least, double most) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::exists(file));
+    const test::ProcessResult decoded = test::RunProcess(
+        {ZENTAVO_FFMPEG, "-v", "error", "-i", file, "-f", "null", "-"}, test::ErrorOutput::Merge);
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.output, "");
+    const Probed kept = Described(file);
+    const Probed source = Described(disc + "/VIDEO_TS/VTS_01_1.VOB");
+    ASSERT_TRUE(kept.Stream("video") && kept.Stream("audio") && source.Stream("video"));
+    const double frame = row.disc == std::string("SHORTPAL") ? 0.04 : 1001.0 / 30000.0;
+    const double all = Number(source.Stream("video"), "duration") / frame;
+    const double pictures = Number(kept.Stream("video"), "nb_read_frames");
+    EXPECT_GE(pictures, least * all);
+    EXPECT_LE(pictures, most * all + 6);
+    // None missing: the pictures fill the video's length.
+    const double videoStart = Number(kept.Stream("video"), "start_time");
+    const double videoLength = Number(kept.Stream("video"), "duration");
+    EXPECT_NEAR(videoLength, pictures * frame, 1.5 * frame);
+    // The sound ends with the pictures, to within one of its frames (1152 samples of MPEG
+    // audio, 1536 of AC-3, 1024 of AAC).
+    const double soundEnd =
+        Number(kept.Stream("audio"), "start_time") + Number(kept.Stream("audio"), "duration");
+    EXPECT_NEAR(soundEnd, videoStart + videoLength, frame + 1536.0 / 48000.0);
+    const double priming = row.acodec == std::string("mp4a") ? 1024.0 / 48000.0 : 0.0;
+    const Probed sourceStarts =
+        test::Probe(disc + "/VIDEO_TS/VTS_01_1.VOB", "stream=codec_type,start_time");
+    const auto offset = [](const Probed& probed) {
+        return Number(probed.Stream("audio"), "start_time") -
+               Number(probed.Stream("video"), "start_time");
+    };
+    EXPECT_NEAR(offset(kept), offset(sourceStarts) - priming, frame / 2);
+}
+
+std::uintmax_t DiscBlocks(const std::string& disc) {
+    return fs::file_size(fs::path(disc) / "VIDEO_TS" / "VTS_01_1.VOB") / kBlockSize;
+}
+
+TEST_P(Segmented, AFailedStretchFailsTheWholeJobAndKeepsWhatCameBefore) {
     // Cut in the last stretch, which every video job but none other reads or skips through:
-    // the first two jobs end well, the last and the sound job fail.
-    engine->SetBlockSourceDecorator(test::CutBlockSource::At(1, std::uint32_t(blocks * 5 / 6)));
+    // the first two jobs end well, the last and the sound job fail there.
+    engine->SetBlockSourceDecorator(
+        test::CutBlockSource::At(1, std::uint32_t(DiscBlocks(disc) * 5 / 6)));
     const Converted split = Convert(*engine, ChainTo("cut.mp4"));
     ASSERT_TRUE(engine->Split());
     EXPECT_EQ(split.outcome, JobOutcome::ReadError);
-    EXPECT_FALSE(fs::exists(home + "/cut.mp4"));
+    EXPECT_EQ(engine->StretchesConverted(), 2u);
     EXPECT_TRUE(NoPartsLeft());
+    // As a single pass that failed at the cut: the disc up to it.
+    ExpectTheDiscsStart(home + "/cut.mp4", disc, GetParam(), 0.62, 0.87);
 }
 
-TEST_P(Segmented, StopStopsEveryJob) {
-    const Converted split = Convert(*engine, ChainTo("stopped.mp4"), [&] { engine->stop(); });
-    ASSERT_TRUE(split.sawProgress);
-    EXPECT_EQ(split.outcome, JobOutcome::Ended);
+TEST_P(Segmented, AStopKeepsTheStretchesConvertedFromTheStart) {
+    // The last stretch's job is held in its stretch until the first two have converted theirs
+    // and the sound job the whole disc's sound; the stop comes then. (The jobs are made in
+    // the stream's order, the sound's last.)
+    std::mutex mutex;
+    std::vector<std::shared_ptr<test::HeldBlockSource::Hold>> holds;
+    const auto at = std::uint32_t(DiscBlocks(disc) * 5 / 6);
+    engine->SetBlockSourceDecorator([&](std::unique_ptr<IBlockSource> inner) {
+        const std::lock_guard lock(mutex);
+        holds.push_back(std::make_shared<test::HeldBlockSource::Hold>());
+        if (holds.size() != kSegments) return inner;
+        return std::unique_ptr<IBlockSource>(
+            std::make_unique<test::HeldBlockSource>(std::move(inner), 1, at, holds.back()));
+    });
+    const auto releaseAll = [&] {
+        const std::lock_guard lock(mutex);
+        for (const auto& hold : holds) hold->Release();
+    };
+    // Whatever fails on the way, no reader is left waiting when the engine goes.
+    struct Releaser {
+        std::function<void()> release;
+        ~Releaser() { release(); }
+    } releaser{releaseAll};
+    engine->addTarget(DiscMrl("D:\\VIDEO_TS"), {ChainTo("stopped.mp4")}, kAddTargetReplaceAndPlay,
+                      kPlaylistEnd);
+    ASSERT_TRUE(engine->Split());
+    // Only a guard against an engine that never gets there.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    const auto converted = [&] {
+        return engine->StretchesConverted() == kSegments - 1 && engine->SoundConverted();
+    };
+    while (!converted() && std::chrono::steady_clock::now() < giveUp) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(engine->Outcome(), JobOutcome::Running);
+    }
+    ASSERT_TRUE(converted());
+    releaseAll();
+    engine->stop();
+    EXPECT_EQ(engine->Outcome(), JobOutcome::Ended);
     EXPECT_LT(engine->Position(), 0);
     EXPECT_LT(engine->Time(), 0);
-    // Nothing is joined of a stopped job, and no part is left behind.
-    EXPECT_FALSE(fs::exists(home + "/stopped.mp4"));
     EXPECT_TRUE(NoPartsLeft());
+    ExpectTheDiscsStart(home + "/stopped.mp4", disc, GetParam(), 0.62, 1.0);
 }
 
 // The end event alone, without a poll, tells the whole job's end: by then the parts are joined.
@@ -305,6 +384,39 @@ TEST(SegmentedEngine, AnEncoderNotNamedIsConvertedInOneJob) {
               JobOutcome::Ended);
     EXPECT_FALSE(engine.Split());
     EXPECT_TRUE(fs::exists(home + "/one.mp4"));
+}
+
+TEST(SegmentedEngine, PartsThatWouldNotFitBesideTheOutputAreNotMade) {
+    const std::string home = test::FreshFolder("segmented-space");
+    const std::string disc = std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/SHORTNTSC";
+    const std::uint64_t needed =
+        SplitSpaceFor(fs::file_size(fs::path(disc) / "VIDEO_TS" / "VTS_01_1.VOB"));
+    const std::unique_ptr<CVLCControl> single = test::EngineOver(home, disc);
+    struct Row {
+        std::optional<std::uint64_t> free;
+        bool split;
+    };
+    const Row rows[] = {{std::nullopt, false}, {needed - 1, false}, {needed + kBlockSize, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.free ? std::to_string(*row.free) : "unknown");
+        std::vector<std::string> asked;
+        CSegmentedEngine engine(
+            [home, disc] {
+                return std::make_unique<DriveNamespace>(home, std::vector<MountedVolume>{},
+                                                        std::vector<VirtualDrive>{{'D', disc}});
+            },
+            *single, kSegments, {},
+            [&](const std::string& folder) {
+                asked.push_back(folder);
+                return row.free;
+            });
+        fs::remove(home + "/space.ts");
+        EXPECT_EQ(Convert(engine, Chain("mp1v", "mpga", "ts", "C:\\space.ts")).outcome,
+                  JobOutcome::Ended);
+        EXPECT_EQ(engine.Split(), row.split);
+        EXPECT_EQ(asked, std::vector<std::string>{home});
+        EXPECT_TRUE(fs::exists(home + "/space.ts"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
