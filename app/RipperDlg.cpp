@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -227,7 +228,6 @@ CRipperDlg::~CRipperDlg() {
 
 void CRipperDlg::OnInitDialog() {
     Parts& p = *parts_;
-    setWindowIcon(RipperIcon());
     move(50, 50);
     FixWindowSize(*this, QSize(550, 440));
     setWindowTitle(QString::fromLatin1("Zentavo"));
@@ -409,6 +409,10 @@ bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
         firstFrame_ = true;
         QTimer::singleShot(0, this, [this] {
             qCInfo(lcStartup) << "first frame";
+            // Drawn at seven sizes, the icons would take about a tenth of the start-up before
+            // the first frame; the desktop shows them a moment later.
+            QGuiApplication::setWindowIcon(RipperIcon());
+            setWindowIcon(RipperIcon());
             startupTimer_ = parts_->machine.timers->SetTimer(kStartupTimerId, kStartupDelayMs);
         });
     }
