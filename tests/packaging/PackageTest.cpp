@@ -119,7 +119,7 @@ TEST_F(PackageTest, DependsOnWhatTheProgramsLinkAndLoad) {
     const std::string depends = Field("Depends");
     // Found from the programs' libraries, and named for what they load at run time.
     for (const char* package :
-         {"libvlc5", "libavcodec59", "libavformat59", "libavutil57", "libqt6quick6",
+         {"libvlc5", "libdvdread8", "libavcodec59", "libavformat59", "libavutil57", "libqt6quick6",
           "libqt6widgets6", "qml6-module-qtquick,", "qml6-module-qtquick-controls",
           "qml6-module-qtquick-templates", "qml6-module-qtquick-layouts",
           "qml6-module-qtquick-window", "qml6-module-qtqml-workerscript", "vlc-plugin-base",
