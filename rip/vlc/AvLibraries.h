@@ -53,6 +53,8 @@ namespace zentavo {
 // The functions, under their own names, with the types the headers the program was built
 // against give them: the libraries are those headers' major versions, whose interface holds.
 struct AvLibraries {
+// The name is the member declared: it takes no parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define ZENTAVO_AV_POINTER(library, name) decltype(&::name) name = nullptr;
     ZENTAVO_AV_FUNCTIONS(ZENTAVO_AV_POINTER)
 #undef ZENTAVO_AV_POINTER

@@ -44,6 +44,8 @@ namespace zentavo {
     X(ifoOpen)                       \
     X(ifoClose)
 
+// The name is the member declared: it takes no parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define ZENTAVO_LIBRARY_POINTER(name) decltype(&::name) name = nullptr;
 struct VlcLibrary {
     ZENTAVO_VLC_FUNCTIONS(ZENTAVO_LIBRARY_POINTER)
