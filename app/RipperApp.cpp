@@ -20,7 +20,6 @@
 #include "platform/qt/QtDesktopFiles.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSettingsStore.h"
-#include "ui/AppIcon.h"
 
 namespace zentavo {
 
@@ -66,7 +65,7 @@ int CRipperApp::InitInstance() {
                                    MessageIcon::Information);
         return 0;
     }
-    QGuiApplication::setWindowIcon(RipperIcon());
+    // The icons are set once the window has shown its first frame (CRipperDlg).
     // The menu entry's id (packaging/): a Wayland desktop matches the window to its entry and
     // icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zentavo.Zentavo"));

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -151,9 +152,6 @@ CRipperDlg::CRipperDlg(const RipperDlgServices& services)
     p.preview =
         std::make_unique<CPreviewWnd>(this, p.services.moduleFolder, m.enginePictures,
                                       [this] { return parts_->catalogue->DisplayAspect(); });
-    p.settingsDlg = std::make_unique<CSettingsDlg>(
-        this, p.services.moduleFolder, *p.services.settings, *m.files,
-        m.drives->ToLetter(p.services.moduleFolder + "codecs.ini"));
     // The disc is read again as the rip starts; what the user chose in the views stays chosen.
     const auto reload = [this](const std::string& folder) {
         CCatalogue& catalogue = *parts_->catalogue;
@@ -230,7 +228,6 @@ CRipperDlg::~CRipperDlg() {
 
 void CRipperDlg::OnInitDialog() {
     Parts& p = *parts_;
-    setWindowIcon(RipperIcon());
     move(50, 50);
     FixWindowSize(*this, QSize(550, 440));
     setWindowTitle(QString::fromLatin1("Zentavo"));
@@ -377,9 +374,10 @@ void CRipperDlg::ShowOutputFolder() {
 
 void CRipperDlg::SettingsCommand() {
     Parts& p = *parts_;
-    if (p.settingsDlg->DoModal()) {
+    CSettingsDlg& dialog = SettingsWindow();
+    if (dialog.DoModal()) {
         // Every job reads the main profile; mux stays, as the next job sets it anyway.
-        const CEncodingProfile& chosen = p.settingsDlg->Profile();
+        const CEncodingProfile& chosen = dialog.Profile();
         p.profile.CopyAudioPart(chosen);
         p.profile.CopyVideoPart(chosen);
         p.profile.CopyOptionsPart(chosen);
@@ -411,6 +409,10 @@ bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
         firstFrame_ = true;
         QTimer::singleShot(0, this, [this] {
             qCInfo(lcStartup) << "first frame";
+            // Drawn at seven sizes, the icons would take about a tenth of the start-up before
+            // the first frame; the desktop shows them a moment later.
+            QGuiApplication::setWindowIcon(RipperIcon());
+            setWindowIcon(RipperIcon());
             startupTimer_ = parts_->machine.timers->SetTimer(kStartupTimerId, kStartupDelayMs);
         });
     }
@@ -490,8 +492,15 @@ CRipPlanner& CRipperDlg::Planner() const {
 CPreviewWnd& CRipperDlg::Preview() const {
     return *parts_->preview;
 }
-CSettingsDlg& CRipperDlg::SettingsWindow() const {
-    return *parts_->settingsDlg;
+CSettingsDlg& CRipperDlg::SettingsWindow() {
+    Parts& p = *parts_;
+    // Made when first opened: its movie's engine would otherwise be built before the main
+    // window's first frame, for a window most runs never open.
+    if (!p.settingsDlg)
+        p.settingsDlg = std::make_unique<CSettingsDlg>(
+            this, p.services.moduleFolder, *p.services.settings, *p.machine.files,
+            p.machine.drives->ToLetter(p.services.moduleFolder + "codecs.ini"));
+    return *p.settingsDlg;
 }
 const CEncodingProfile& CRipperDlg::Profile() const {
     return parts_->profile;

@@ -83,7 +83,8 @@ class CRipperDlg final : public QWidget {
     const RipState& Rip() const;
     CRipPlanner& Planner() const;
     CPreviewWnd& Preview() const;
-    CSettingsDlg& SettingsWindow() const;
+    // Made when first asked for.
+    CSettingsDlg& SettingsWindow();
     // The profile every job reads.
     const CEncodingProfile& Profile() const;
     QWidget* TreeWidget() const;

@@ -146,17 +146,31 @@ off. A small launcher, Kelmora, starts it.
 
 Encrypted discs need the system's libdvdcss, which this package does not
 contain; libdvd-pkg builds it.")
+# The libraries the programs open when they first need them (libvlc, libdvdread, libav), by
+# the sonames they were built against: Debian names their packages after those (libvlc.so.5 is
+# libvlc5's).
+set(_zentavo_opened_packages)
+foreach(soname ${ZENTAVO_LIBVLC_SONAME} ${ZENTAVO_DVDREAD_SONAME})
+  string(REGEX REPLACE "^(lib[^.]+)\\.so\\.([0-9]+)$" "\\1\\2" _package "${soname}")
+  list(APPEND _zentavo_opened_packages "${_package}")
+endforeach()
+foreach(library avcodec avformat avutil)
+  string(REGEX MATCH "^[0-9]+" _major "${AVCODEC_lib${library}_VERSION}")
+  list(APPEND _zentavo_opened_packages "lib${library}${_major}")
+endforeach()
+list(JOIN _zentavo_opened_packages ", " _zentavo_opened_packages)
 # The libraries the programs link come from dpkg-shlibdeps; what they load at run time is named:
-# the QML modules the movies import, the Qt platform plugins, libvlc's codecs, muxers and DVD
-# access (vlc-plugin-base, which also holds the preview's picture output), libvlc's picture
-# converters (vlc-plugin-video-output: without them a preview on a machine with VA drivers fails
-# to convert every picture), and the fonts the movies are laid out for. Help and the output
-# folder open through xdg-open. libdvdcss is Debian's only through libdvd-pkg, which builds it.
+# the libraries above, the QML modules the movies import, the Qt platform plugins, libvlc's
+# codecs, muxers and DVD access (vlc-plugin-base, which also holds the preview's picture output),
+# libvlc's picture converters (vlc-plugin-video-output: without them a preview on a machine with
+# VA drivers fails to convert every picture), and the fonts the movies are laid out for. Help and
+# the output folder open through xdg-open. libdvdcss is Debian's only through libdvd-pkg, which
+# builds it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
-qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, \
-qt6-qpa-plugins, vlc-plugin-base, vlc-plugin-video-output, fonts-dejavu-core")
+    "${_zentavo_opened_packages}, qml6-module-qtquick, qml6-module-qtquick-controls, \
+qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-window, \
+qml6-module-qtqml-workerscript, qt6-qpa-plugins, vlc-plugin-base, vlc-plugin-video-output, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libdvd-pkg")
 set(CPACK_STRIP_FILES ON)

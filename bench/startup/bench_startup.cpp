@@ -188,6 +188,15 @@ int main(int argc, char** argv) {
     row("bare Qt Quick window", *bare);
     row("Ripper, no disc", *empty);
     row("Ripper, sample disc", *disc);
-    std::printf("goals: first frame <= 150 ms and peak <= 60 MiB without a disc; 0 %% idle CPU\n");
+    // Against the bare window measured beside it, so that a loaded machine moves both alike.
+    const double bareMs = Median(bare->firstFrameMs), emptyMs = Median(empty->firstFrameMs);
+    std::printf(
+        "Ripper without a disc against the bare window: %.1f x its first frame "
+        "(%+.1f ms over twice it), %+.1f MiB\n",
+        emptyMs / bareMs, emptyMs - 2 * bareMs,
+        static_cast<double>(empty->peakKb - bare->peakKb) / 1024.0);
+    std::printf(
+        "goals: first frame <= 150 ms and peak <= 60 MiB without a disc; within twice the "
+        "bare window's first frame and 10 ms, 15-20 MiB over its peak; 0 %% idle CPU\n");
     return 0;
 }

@@ -22,11 +22,33 @@
 #include <string_view>
 
 #include "rip/vlc/DiscReader.h"
+#include "rip/vlc/LoadedLibrary.h"
 
 namespace zentavo {
 namespace {
 
 std::atomic<bool> loaded{false};
+
+// The libvlccore functions the modules call. The program does not link libvlccore: it is the
+// one libvlc brought in, and it is loaded by the time libvlc takes the modules in.
+struct Core {
+    decltype(&::vlc_stream_NewURL) newUrl = nullptr;
+    decltype(&::vlc_stream_Delete) deleteStream = nullptr;
+    decltype(&::demux_New) newDemux = nullptr;
+    decltype(&::demux_Delete) deleteDemux = nullptr;
+    decltype(&::demux_vaControl) control = nullptr;
+};
+Core core;  // set once, before libvlc calls any module
+
+bool FindCore() {
+    void* library = OpenLibrary(ZENTAVO_VLCCORE_SONAME);
+    const char* name = ZENTAVO_VLCCORE_SONAME;
+    return Find(library, name, "vlc_stream_NewURL", core.newUrl) &&
+           Find(library, name, "vlc_stream_Delete", core.deleteStream) &&
+           Find(library, name, "demux_New", core.newDemux) &&
+           Find(library, name, "demux_Delete", core.deleteDemux) &&
+           Find(library, name, "demux_vaControl", core.control);
+}
 
 // The disc's bytes alone; the disc's own scheme gives them demuxed.
 constexpr std::string_view kStreamScheme = "zentavo-disc-stream";
@@ -104,15 +126,16 @@ int Control(stream_t*, int query, va_list args) {
     }
 }
 
+void CloseAccess(vlc_object_t* object) {
+    delete static_cast<Access*>(reinterpret_cast<stream_t*>(object)->p_sys);
+}
+
 int OpenAccess(vlc_object_t* object) {
     auto* access = reinterpret_cast<stream_t*>(object);
     CDiscReader* reader = Named(access->psz_location);
     if (reader == nullptr) return VLC_EGENERIC;
     reader->Rewind();
-    auto* sys = static_cast<Access*>(vlc_obj_malloc(object, sizeof(Access)));
-    if (sys == nullptr) return VLC_ENOMEM;
-    *sys = Access{reader, 0};
-    access->p_sys = sys;
+    access->p_sys = new Access{reader, 0};
     access->pf_read = Read;
     access->pf_block = nullptr;
     access->pf_seek = Seek;
@@ -137,19 +160,19 @@ int Demux(demux_t* demux) {
 // Everything the input asks is the inner demuxer's to answer; what it leaves to its stream
 // (pace, pause, delay), the access answers.
 int ControlDemux(demux_t* demux, int query, va_list args) {
-    return demux_vaControl(reinterpret_cast<demux_t*>(demux->p_sys), query, args);
+    return core.control(reinterpret_cast<demux_t*>(demux->p_sys), query, args);
 }
 
 int OpenDemux(vlc_object_t* object) {
     auto* demux = reinterpret_cast<demux_t*>(object);
     if (Named(demux->psz_location) == nullptr) return VLC_EGENERIC;
     const std::string url = std::string(kStreamScheme) + "://" + demux->psz_location;
-    stream_t* stream = vlc_stream_NewURL(object, url.c_str());
+    stream_t* stream = core.newUrl(object, url.c_str());
     if (stream == nullptr) return VLC_EGENERIC;
     // What libvlc's DVD access hands on: the packs of an MPEG program stream.
-    demux_t* inner = demux_New(object, "ps", "", stream, demux->out);
+    demux_t* inner = core.newDemux(object, "ps", "", stream, demux->out);
     if (inner == nullptr) {
-        vlc_stream_Delete(stream);
+        core.deleteStream(stream);
         return VLC_EGENERIC;
     }
     demux->p_sys = reinterpret_cast<demux_sys_t*>(inner);
@@ -160,7 +183,7 @@ int OpenDemux(vlc_object_t* object) {
 
 void CloseDemux(vlc_object_t* object) {
     // The inner demuxer closes its stream.
-    demux_Delete(reinterpret_cast<demux_t*>(reinterpret_cast<demux_t*>(object)->p_sys));
+    core.deleteDemux(reinterpret_cast<demux_t*>(reinterpret_cast<demux_t*>(object)->p_sys));
 }
 
 }  // namespace
@@ -201,18 +224,21 @@ vlc_module_begin()
     add_submodule()
         set_capability("access", 0)
         add_shortcut("zentavo-disc-stream")
-        set_callbacks(zentavo::OpenAccess, nullptr)
-vlc_module_end()
-    // clang-format on
-    // NOLINTEND
+        set_callbacks(zentavo::OpenAccess, zentavo::CloseAccess)
+vlc_module_end();
+// clang-format on
+// NOLINTEND
 
-    namespace {
-    // Called by libvlc once, when it takes the module in.
-    int LoadDiscAccess(vlc_set_cb set, void* opaque) {
-        const int described = vlc_entry__zentavo_disc(set, opaque);
-        if (described == 0) zentavo::loaded = true;
-        return described;
-    }
+namespace {
+
+// Called by libvlc once, when it takes the modules in; they are left out when libvlccore's
+// functions cannot be found.
+int LoadDiscAccess(vlc_set_cb set, void* opaque) {
+    if (!zentavo::FindCore()) return VLC_EGENERIC;
+    const int described = vlc_entry__zentavo_disc(set, opaque);
+    if (described == 0) zentavo::loaded = true;
+    return described;
+}
 
 }  // namespace
 

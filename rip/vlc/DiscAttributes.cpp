@@ -4,6 +4,8 @@
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
 
+#include "rip/vlc/EngineLibraries.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -45,12 +47,12 @@ void ScanStart(dvd_reader_t* dvd, const VobTitle& title, DiscAttributes& out) {
     if (!title.Readable()) return;
     const VobCell& cell = title.cells[title.firstCell];
     if (cell.lastSector < cell.firstSector) return;
-    dvd_file_t* vobs = DVDOpenFile(dvd, int(title.titleSet), DVD_READ_TITLE_VOBS);
+    dvd_file_t* vobs = Dvdread().DVDOpenFile(dvd, int(title.titleSet), DVD_READ_TITLE_VOBS);
     if (!vobs) return;
     const std::uint32_t blocks = std::min(cell.lastSector - cell.firstSector + 1, kScanBlocks);
     std::vector<std::uint8_t> bytes(std::size_t{blocks} * DVD_VIDEO_LB_LEN);
-    const ssize_t read = DVDReadBlocks(vobs, int(cell.firstSector), blocks, bytes.data());
-    DVDCloseFile(vobs);
+    const ssize_t read = Dvdread().DVDReadBlocks(vobs, int(cell.firstSector), blocks, bytes.data());
+    Dvdread().DVDCloseFile(vobs);
     if (read <= 0) return;
     out.streams = StreamsInDemuxOrder(bytes.data(), std::size_t(read) * DVD_VIDEO_LB_LEN);
 }
@@ -62,9 +64,9 @@ DiscAttributes ReadDiscAttributes(dvd_reader_s* dvd, const std::vector<VobTitle>
     const auto first =
         std::find_if(titles.begin(), titles.end(), [](const VobTitle& t) { return t.Readable(); });
     if (!dvd || first == titles.end()) return out;
-    ifo_handle_t* vts = ifoOpen(dvd, int(first->titleSet));
+    ifo_handle_t* vts = Dvdread().ifoOpen(dvd, int(first->titleSet));
     ReadTables(vts, out);
-    if (vts) ifoClose(vts);
+    if (vts) Dvdread().ifoClose(vts);
     ScanStart(dvd, *first, out);
     return out;
 }

@@ -5,6 +5,8 @@
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
 
+#include "rip/vlc/EngineLibraries.h"
+
 #include <QLoggingCategory>
 #include <QString>
 #include <algorithm>
@@ -35,23 +37,23 @@ class DvdReadBlockSource final : public IBlockSource {
     explicit DvdReadBlockSource(dvd_reader_t* dvd) : dvd_(dvd) {}
     ~DvdReadBlockSource() override {
         Close();
-        DVDClose(dvd_);
+        Dvdread().DVDClose(dvd_);
     }
     DvdReadBlockSource(const DvdReadBlockSource&) = delete;
     DvdReadBlockSource& operator=(const DvdReadBlockSource&) = delete;
 
     bool OpenTitleSet(unsigned titleSet) override {
         Close();
-        vobs_ = DVDOpenFile(dvd_, int(titleSet), DVD_READ_TITLE_VOBS);
+        vobs_ = Dvdread().DVDOpenFile(dvd_, int(titleSet), DVD_READ_TITLE_VOBS);
         return vobs_ != nullptr;
     }
     std::size_t ReadBlocks(std::uint32_t sector, std::size_t count, std::uint8_t* out) override {
         if (!vobs_) return 0;
-        const ssize_t read = DVDReadBlocks(vobs_, int(sector), count, out);
+        const ssize_t read = Dvdread().DVDReadBlocks(vobs_, int(sector), count, out);
         return read > 0 ? std::size_t(read) : 0;
     }
     void Close() override {
-        if (vobs_) DVDCloseFile(vobs_);
+        if (vobs_) Dvdread().DVDCloseFile(vobs_);
         vobs_ = nullptr;
     }
 
@@ -88,23 +90,23 @@ void ReadChain(const ifo_handle_t* vts, int titleNumber, VobTitle& out) {
 // The titles of the disc's title table, in its order.
 std::vector<VobTitle> ReadTitles(dvd_reader_t* dvd, bool* found) {
     std::vector<VobTitle> titles;
-    ifo_handle_t* vmg = ifoOpen(dvd, 0);
+    ifo_handle_t* vmg = Dvdread().ifoOpen(dvd, 0);
     *found = vmg && vmg->tt_srpt;
     if (*found) {
         const tt_srpt_t& table = *vmg->tt_srpt;
         for (int i = 0; i < table.nr_of_srpts && table.title; ++i) {
             VobTitle title;
             title.titleSet = table.title[i].title_set_nr;
-            ifo_handle_t* vts = ifoOpen(dvd, int(title.titleSet));
+            ifo_handle_t* vts = Dvdread().ifoOpen(dvd, int(title.titleSet));
             // A title set whose IFO (and its backup) cannot be read is a damaged disc, not a
             // title to leave out.
             title.tablesMissing = vts == nullptr;
             ReadChain(vts, table.title[i].vts_ttn, title);
-            if (vts) ifoClose(vts);
+            if (vts) Dvdread().ifoClose(vts);
             titles.push_back(std::move(title));
         }
     }
-    if (vmg) ifoClose(vmg);
+    if (vmg) Dvdread().ifoClose(vmg);
     return titles;
 }
 
@@ -114,7 +116,7 @@ std::vector<VobTitle> ReadTitles(dvd_reader_t* dvd, bool* found) {
 // lead to the chain.
 std::vector<VobTitle> ReadPart(dvd_reader_t* dvd, const DiscPart& part) {
     std::vector<VobTitle> runs;
-    ifo_handle_t* vts = ifoOpen(dvd, part.titleSet);
+    ifo_handle_t* vts = Dvdread().ifoOpen(dvd, part.titleSet);
     if (!vts) return runs;
     const pgc_t* pgc = nullptr;
     if (vts->vts_pgcit && part.chain <= vts->vts_pgcit->nr_of_pgci_srp)
@@ -167,7 +169,7 @@ std::vector<VobTitle> ReadPart(dvd_reader_t* dvd, const DiscPart& part) {
                                              true});
         }
     }
-    ifoClose(vts);
+    Dvdread().ifoClose(vts);
     std::erase_if(runs, [](const VobTitle& run) { return run.cells.empty(); });
     return runs;
 }
@@ -185,7 +187,8 @@ std::unique_ptr<CDiscReader> CDiscReader::Open(const std::string& folder,
     // libdvdread 6.1 leaks its reader when it cannot stat the path: a missing one stops here.
     std::error_code noPath;
     if (!std::filesystem::exists(folder, noPath)) return nullptr;
-    dvd_reader_t* dvd = DVDOpen2(nullptr, &kLogger, folder.c_str());
+    if (!LoadedDvdread()) return nullptr;
+    dvd_reader_t* dvd = Dvdread().DVDOpen2(nullptr, &kLogger, folder.c_str());
     if (!dvd) return nullptr;
     std::unique_ptr<IBlockSource> source = std::make_unique<DvdReadBlockSource>(dvd);
     bool found = false;

@@ -2,16 +2,11 @@
 // preview.
 #include "rip/vlc/PreviewPictures.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-#include <libavutil/pixfmt.h>
-}
-
 #include <algorithm>
 #include <memory>
 #include <utility>
 
+#include "rip/vlc/AvLibraries.h"
 #include "rip/vlc/VLCControl.h"
 #include "vob/VobuVideo.h"
 
@@ -23,10 +18,10 @@ namespace {
 constexpr std::size_t kMostGathered = std::size_t{1024} * 1024;
 
 struct CodecFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-    void operator()(AVCodecParserContext* p) const { av_parser_close(p); }
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVCodecContext* c) const { Av().avcodec_free_context(&c); }
+    void operator()(AVCodecParserContext* p) const { Av().av_parser_close(p); }
+    void operator()(AVPacket* p) const { Av().av_packet_free(&p); }
+    void operator()(AVFrame* f) const { Av().av_frame_free(&f); }
 };
 template <class T>
 using Owned = std::unique_ptr<T, CodecFree>;
@@ -66,24 +61,25 @@ QImage ToImage(const AVFrame& frame) {
 
 QImage DecodeVobuPicture(const std::uint8_t* packs, std::size_t size) {
     const std::vector<std::uint8_t> video = VideoElementaryStream(packs, size);
-    if (video.empty()) return {};
+    const AvLibraries* av = LoadedAv();
+    if (video.empty() || !av) return {};
     // The MPEG-2 decoder reads an MPEG-1 stream as well, as a DVD may hold.
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG2VIDEO);
+    const AVCodec* codec = av->avcodec_find_decoder(AV_CODEC_ID_MPEG2VIDEO);
     if (!codec) return {};
-    Owned<AVCodecContext> context(avcodec_alloc_context3(codec));
-    Owned<AVCodecParserContext> parser(av_parser_init(AV_CODEC_ID_MPEG2VIDEO));
-    Owned<AVPacket> packet(av_packet_alloc());
-    Owned<AVFrame> frame(av_frame_alloc());
+    Owned<AVCodecContext> context(av->avcodec_alloc_context3(codec));
+    Owned<AVCodecParserContext> parser(av->av_parser_init(AV_CODEC_ID_MPEG2VIDEO));
+    Owned<AVPacket> packet(av->av_packet_alloc());
+    Owned<AVFrame> frame(av->av_frame_alloc());
     if (!context || !parser || !packet || !frame) return {};
     // Only the key picture: the others of a VOBU may refer to pictures before it.
     context->skip_frame = AVDISCARD_NONKEY;
     context->thread_count = 1;
-    if (avcodec_open2(context.get(), codec, nullptr) < 0) return {};
+    if (av->avcodec_open2(context.get(), codec, nullptr) < 0) return {};
 
     const auto received = [&]() -> QImage {
-        while (avcodec_receive_frame(context.get(), frame.get()) == 0) {
+        while (av->avcodec_receive_frame(context.get(), frame.get()) == 0) {
             QImage image = ToImage(*frame);
-            av_frame_unref(frame.get());
+            av->av_frame_unref(frame.get());
             if (!image.isNull()) return image;
         }
         return {};
@@ -95,20 +91,20 @@ QImage DecodeVobuPicture(const std::uint8_t* packs, std::size_t size) {
         flushed = left == 0;
         std::uint8_t* data = nullptr;
         int dataSize = 0;
-        const int used = av_parser_parse2(parser.get(), context.get(), &data, &dataSize, at,
-                                          int(std::min<std::size_t>(left, 1 << 20)), AV_NOPTS_VALUE,
-                                          AV_NOPTS_VALUE, 0);
+        const int used = av->av_parser_parse2(parser.get(), context.get(), &data, &dataSize, at,
+                                              int(std::min<std::size_t>(left, 1 << 20)),
+                                              AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (used < 0) return {};
         at += used;
         left -= std::size_t(used);
         if (dataSize == 0) continue;
         packet->data = data;
         packet->size = dataSize;
-        if (avcodec_send_packet(context.get(), packet.get()) < 0) continue;
+        if (av->avcodec_send_packet(context.get(), packet.get()) < 0) continue;
         if (QImage image = received(); !image.isNull()) return image;
     }
     // A decoder holds the last reference picture back until the stream ends.
-    avcodec_send_packet(context.get(), nullptr);
+    av->avcodec_send_packet(context.get(), nullptr);
     return received();
 }
 

@@ -1,17 +1,14 @@
 // The join, through libavformat: packets are copied, never decoded.
 #include "rip/vlc/SegmentJoin.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/mathematics.h>
-}
-
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+
+#include "rip/vlc/AvLibraries.h"
 
 namespace zentavo {
 
@@ -22,31 +19,31 @@ namespace {
 constexpr AVRational kTicks{1, 90000};
 
 struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { Av().avformat_close_input(&context); }
 };
 using Input = std::unique_ptr<AVFormatContext, InputCloser>;
 
 struct PacketFree {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { Av().av_packet_free(&packet); }
 };
 using Packet = std::unique_ptr<AVPacket, PacketFree>;
 
 struct OutputFree {
     void operator()(AVFormatContext* context) const {
-        if (context->pb) avio_closep(&context->pb);
-        avformat_free_context(context);
+        if (context->pb) Av().avio_closep(&context->pb);
+        Av().avformat_free_context(context);
     }
 };
 using Output = std::unique_ptr<AVFormatContext, OutputFree>;
 
 Input Open(const std::string& path, std::string& error) {
     AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0) {
+    if (Av().avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0) {
         error = "cannot read the part " + path;
         return nullptr;
     }
     Input input(context);
-    if (avformat_find_stream_info(context, nullptr) < 0) {
+    if (Av().avformat_find_stream_info(context, nullptr) < 0) {
         error = "cannot read the streams of the part " + path;
         return nullptr;
     }
@@ -54,7 +51,7 @@ Input Open(const std::string& path, std::string& error) {
 }
 
 int StreamOf(AVFormatContext* context, AVMediaType type) {
-    return av_find_best_stream(context, type, -1, -1, nullptr, 0);
+    return Av().av_find_best_stream(context, type, -1, -1, nullptr, 0);
 }
 
 // An ADTS frame cut short at the sound part's end, which no decoder reads.
@@ -80,13 +77,13 @@ struct PartSpan {
 PartSpan Span(AVFormatContext* context, int stream, std::optional<std::int64_t> keep) {
     PartSpan span;
     std::vector<std::int64_t> stamps;
-    Packet packet(av_packet_alloc());
-    while (av_read_frame(context, packet.get()) >= 0) {
+    Packet packet(Av().av_packet_alloc());
+    while (Av().av_read_frame(context, packet.get()) >= 0) {
         if (packet->stream_index == stream && Stamp(*packet) != AV_NOPTS_VALUE) {
             span.first = std::min(span.first, Stamp(*packet));
             stamps.push_back(Stamp(*packet));
         }
-        av_packet_unref(packet.get());
+        Av().av_packet_unref(packet.get());
     }
     for (const std::int64_t stamp : stamps)
         if (!keep || stamp - span.first < *keep) ++span.pictures;
@@ -101,16 +98,16 @@ struct SoundStart {
 
 SoundStart StartsOf(AVFormatContext* context, int video, int audio) {
     SoundStart start;
-    Packet packet(av_packet_alloc());
+    Packet packet(Av().av_packet_alloc());
     // The earliest picture shown lies among the first GOP's; a second of pictures holds it.
     int pictures = 0;
     while ((pictures < 60 ||
             (audio >= 0 && start.sound == std::numeric_limits<std::int64_t>::max())) &&
-           av_read_frame(context, packet.get()) >= 0) {
+           Av().av_read_frame(context, packet.get()) >= 0) {
         const AVStream* stream = context->streams[packet->stream_index];
         const std::int64_t stamp = Stamp(*packet);
         if (stamp != AV_NOPTS_VALUE) {
-            const std::int64_t ticks = av_rescale_q(stamp, stream->time_base, kTicks);
+            const std::int64_t ticks = Av().av_rescale_q(stamp, stream->time_base, kTicks);
             if (packet->stream_index == video && pictures < 60) {
                 start.pictures = std::min(start.pictures, ticks);
                 ++pictures;
@@ -118,7 +115,7 @@ SoundStart StartsOf(AVFormatContext* context, int video, int audio) {
                 start.sound = std::min(start.sound, ticks);
             }
         }
-        av_packet_unref(packet.get());
+        Av().av_packet_unref(packet.get());
     }
     return start;
 }
@@ -126,13 +123,13 @@ SoundStart StartsOf(AVFormatContext* context, int video, int audio) {
 // Where the sound ends on the sound part's clock, in 90 kHz ticks: the end of its last packet.
 std::int64_t SoundEndOf(AVFormatContext* context, int audio) {
     std::int64_t end = std::numeric_limits<std::int64_t>::min();
-    Packet packet(av_packet_alloc());
-    while (av_read_frame(context, packet.get()) >= 0) {
+    Packet packet(Av().av_packet_alloc());
+    while (Av().av_read_frame(context, packet.get()) >= 0) {
         if (packet->stream_index == audio && Stamp(*packet) != AV_NOPTS_VALUE) {
             const AVRational base = context->streams[audio]->time_base;
-            end = std::max(end, av_rescale_q(Stamp(*packet) + packet->duration, base, kTicks));
+            end = std::max(end, Av().av_rescale_q(Stamp(*packet) + packet->duration, base, kTicks));
         }
-        av_packet_unref(packet.get());
+        Av().av_packet_unref(packet.get());
     }
     return end;
 }
@@ -150,6 +147,8 @@ std::string JoinSegments(const JoinParts& parts) {
     const std::optional<std::string> format = JoinedFormat(parts.mux);
     if (!format) return "the join writes no " + parts.mux + " file";
     if (parts.videoParts.empty() || parts.rate.numerator == 0) return "no video to join";
+    // Every use of the libraries below follows this.
+    if (!LoadedAv()) return "the libav libraries cannot be loaded";
     std::string error;
 
     // Where the disc's pictures start against its sound, from the sound part.
@@ -175,7 +174,7 @@ std::string JoinSegments(const JoinParts& parts) {
 
     // Each part's pictures follow the last of the part before, a picture's length later.
     const std::int64_t pictureTicks =
-        av_rescale(90000, parts.rate.denominator, parts.rate.numerator);
+        Av().av_rescale(90000, parts.rate.denominator, parts.rate.numerator);
     std::vector<Input> videos;
     std::vector<std::int64_t> firsts;   // in each part's own time base
     std::vector<std::int64_t> offsets;  // in ticks: where each part's first picture goes
@@ -195,9 +194,9 @@ std::string JoinSegments(const JoinParts& parts) {
         const std::size_t index = videos.size();
         if (index < parts.videoSeconds.size() && parts.videoSeconds[index])
             // Half a picture short, so that a picture of the next part's time is left to it.
-            keep =
-                av_rescale_q(std::int64_t(*parts.videoSeconds[index] * 90000.0) - pictureTicks / 2,
-                             kTicks, base);
+            keep = Av().av_rescale_q(
+                std::int64_t(*parts.videoSeconds[index] * 90000.0) - pictureTicks / 2, kTicks,
+                base);
         const PartSpan span = Span(part.get(), stream, keep);
         if (span.pictures == 0 && mayLack) break;
         if (keep) {
@@ -239,17 +238,18 @@ std::string JoinSegments(const JoinParts& parts) {
     }
 
     AVFormatContext* made = nullptr;
-    if (avformat_alloc_output_context2(&made, nullptr, format->c_str(), parts.output.c_str()) < 0)
+    if (Av().avformat_alloc_output_context2(&made, nullptr, format->c_str(), parts.output.c_str()) <
+        0)
         return "cannot make the " + *format + " output";
     Output out(made);
-    AVStream* outVideo = avformat_new_stream(made, nullptr);
-    AVStream* outAudio = hasSound ? avformat_new_stream(made, nullptr) : nullptr;
+    AVStream* outVideo = Av().avformat_new_stream(made, nullptr);
+    AVStream* outAudio = hasSound ? Av().avformat_new_stream(made, nullptr) : nullptr;
     if (!outVideo || (hasSound && !outAudio)) return "cannot make the output's streams";
     const int firstVideo = StreamOf(videos.front().get(), AVMEDIA_TYPE_VIDEO);
     const AVStream* videoIn = videos.front()->streams[firstVideo];
     const AVStream* audioIn = hasSound ? sound->streams[soundAudio] : nullptr;
-    if (avcodec_parameters_copy(outVideo->codecpar, videoIn->codecpar) < 0 ||
-        (hasSound && avcodec_parameters_copy(outAudio->codecpar, audioIn->codecpar) < 0))
+    if (Av().avcodec_parameters_copy(outVideo->codecpar, videoIn->codecpar) < 0 ||
+        (hasSound && Av().avcodec_parameters_copy(outAudio->codecpar, audioIn->codecpar) < 0))
         return "cannot copy the streams' parameters";
     outVideo->codecpar->codec_tag = 0;
     outVideo->time_base = kTicks;
@@ -260,42 +260,42 @@ std::string JoinSegments(const JoinParts& parts) {
     outVideo->avg_frame_rate = {int(parts.rate.numerator), int(parts.rate.denominator)};
     outVideo->r_frame_rate = outVideo->avg_frame_rate;
     if (!(made->oformat->flags & AVFMT_NOFILE) &&
-        avio_open(&made->pb, parts.output.c_str(), AVIO_FLAG_WRITE) < 0)
+        Av().avio_open(&made->pb, parts.output.c_str(), AVIO_FLAG_WRITE) < 0)
         return "cannot create " + parts.output;
-    if (avformat_write_header(made, nullptr) < 0) return "cannot write the output's header";
+    if (Av().avformat_write_header(made, nullptr) < 0) return "cannot write the output's header";
 
     // The video of the parts one after another, and the sound, each packet written in the
     // order of its decoding time so that the muxer holds few back.
-    Packet video(av_packet_alloc());
-    Packet audio(av_packet_alloc());
+    Packet video(Av().av_packet_alloc());
+    Packet audio(Av().av_packet_alloc());
     std::size_t part = 0;
     std::int64_t lastDts = std::numeric_limits<std::int64_t>::min();
     const auto nextVideo = [&]() -> bool {
         while (part < videos.size()) {
             AVFormatContext* context = videos[part].get();
             const int stream = StreamOf(context, AVMEDIA_TYPE_VIDEO);
-            if (av_read_frame(context, video.get()) < 0) {
+            if (Av().av_read_frame(context, video.get()) < 0) {
                 ++part;
                 continue;
             }
             if (video->stream_index != stream || Stamp(*video) == AV_NOPTS_VALUE ||
                 (keeps[part] && Stamp(*video) - firsts[part] >= *keeps[part])) {
-                av_packet_unref(video.get());
+                Av().av_packet_unref(video.get());
                 continue;
             }
             const AVRational base = context->streams[stream]->time_base;
             const std::int64_t pts =
-                av_rescale_q(Stamp(*video) - firsts[part], base, kTicks) + offsets[part];
+                Av().av_rescale_q(Stamp(*video) - firsts[part], base, kTicks) + offsets[part];
             if (pts >= end) {
                 // The pictures end here, in the order they decode: none after this one would
                 // decode without it.
-                av_packet_unref(video.get());
+                Av().av_packet_unref(video.get());
                 part = videos.size();
                 return false;
             }
             std::int64_t dts =
                 video->dts != AV_NOPTS_VALUE
-                    ? av_rescale_q(video->dts - firsts[part], base, kTicks) + offsets[part]
+                    ? Av().av_rescale_q(video->dts - firsts[part], base, kTicks) + offsets[part]
                     : pts;
             dts = std::min(pts, lastDts == std::numeric_limits<std::int64_t>::min()
                                     ? dts
@@ -304,7 +304,7 @@ std::string JoinSegments(const JoinParts& parts) {
             video->pts = pts;
             video->dts = dts;
             video->duration = pictureTicks;
-            av_packet_rescale_ts(video.get(), kTicks, outVideo->time_base);
+            Av().av_packet_rescale_ts(video.get(), kTicks, outVideo->time_base);
             video->stream_index = outVideo->index;
             video->pos = -1;
             return true;
@@ -312,25 +312,25 @@ std::string JoinSegments(const JoinParts& parts) {
         return false;
     };
     const auto nextAudio = [&]() -> bool {
-        while (hasSound && av_read_frame(sound.get(), audio.get()) >= 0) {
+        while (hasSound && Av().av_read_frame(sound.get(), audio.get()) >= 0) {
             if (audio->stream_index != soundAudio || Stamp(*audio) == AV_NOPTS_VALUE ||
                 CutShort(*audioIn->codecpar, *audio)) {
-                av_packet_unref(audio.get());
+                Av().av_packet_unref(audio.get());
                 continue;
             }
-            const std::int64_t shift = av_rescale_q(soundShift, kTicks, audioIn->time_base);
+            const std::int64_t shift = Av().av_rescale_q(soundShift, kTicks, audioIn->time_base);
             if (audio->pts != AV_NOPTS_VALUE) audio->pts += shift;
             if (audio->dts != AV_NOPTS_VALUE) audio->dts += shift;
             if (Stamp(*audio) < 0) {  // sound before the first picture's place: none is kept
-                av_packet_unref(audio.get());
+                Av().av_packet_unref(audio.get());
                 continue;
             }
             if (parts.unfinished &&
-                av_compare_ts(Stamp(*audio), audioIn->time_base, end, kTicks) >= 0) {
-                av_packet_unref(audio.get());
+                Av().av_compare_ts(Stamp(*audio), audioIn->time_base, end, kTicks) >= 0) {
+                Av().av_packet_unref(audio.get());
                 return false;
             }
-            av_packet_rescale_ts(audio.get(), audioIn->time_base, outAudio->time_base);
+            Av().av_packet_rescale_ts(audio.get(), audioIn->time_base, outAudio->time_base);
             audio->stream_index = outAudio->index;
             audio->pos = -1;
             return true;
@@ -341,18 +341,19 @@ std::string JoinSegments(const JoinParts& parts) {
     bool haveAudio = nextAudio();
     while (haveVideo || haveAudio) {
         const bool takeVideo =
-            haveVideo &&
-            (!haveAudio || av_compare_ts(video->dts, outVideo->time_base,
-                                         audio->dts != AV_NOPTS_VALUE ? audio->dts : audio->pts,
-                                         outAudio->time_base) <= 0);
+            haveVideo && (!haveAudio ||
+                          Av().av_compare_ts(video->dts, outVideo->time_base,
+                                             audio->dts != AV_NOPTS_VALUE ? audio->dts : audio->pts,
+                                             outAudio->time_base) <= 0);
         AVPacket* packet = takeVideo ? video.get() : audio.get();
-        if (av_interleaved_write_frame(made, packet) < 0) return "cannot write " + parts.output;
+        if (Av().av_interleaved_write_frame(made, packet) < 0)
+            return "cannot write " + parts.output;
         if (takeVideo)
             haveVideo = nextVideo();
         else
             haveAudio = nextAudio();
     }
-    if (av_write_trailer(made) < 0) return "cannot finish " + parts.output;
+    if (Av().av_write_trailer(made) < 0) return "cannot finish " + parts.output;
     return {};
 }
 

@@ -25,6 +25,7 @@
 #include "platform/qt/QtVolumes.h"
 #include "rip/vlc/AsfMend.h"
 #include "rip/vlc/DiscAccess.h"
+#include "rip/vlc/EngineLibraries.h"
 #include "rip/vlc/StreamOptions.h"
 
 namespace zentavo {
@@ -165,7 +166,7 @@ const char* OutcomeText(JobOutcome outcome) {
 }
 
 std::string EngineMessage(const char* what) {
-    const char* detail = libvlc_errmsg();
+    const char* detail = Vlc().libvlc_errmsg();
     return detail ? std::string(what) + ": " + detail : std::string(what);
 }
 
@@ -445,25 +446,28 @@ void CVLCControl::MakePlayer(const std::optional<FrameRate>& rate) {
     std::vector<const char*> argv;
     argv.reserve(arguments.size());
     for (const std::string& a : arguments) argv.push_back(a.c_str());
-    instance_ = libvlc_new(static_cast<int>(argv.size()), argv.data());
+    if (!LoadedVlc())
+        Fail(EngineFailure::CannotStart, "the media engine could not start: no libvlc");
+    instance_ = Vlc().libvlc_new(static_cast<int>(argv.size()), argv.data());
     if (!instance_)
         Fail(EngineFailure::CannotStart, EngineMessage("the media engine could not start"));
     // Also keeps the engine's own messages (thousands in a failing rip) off standard error.
-    libvlc_log_set(instance_, &CVLCControl::OnEngineLog, this);
-    player_ = libvlc_media_player_new(instance_);
+    Vlc().libvlc_log_set(instance_, &CVLCControl::OnEngineLog, this);
+    player_ = Vlc().libvlc_media_player_new(instance_);
     if (!player_) {
-        libvlc_release(instance_);
+        Vlc().libvlc_release(instance_);
         instance_ = nullptr;
         Fail(EngineFailure::CannotStart, EngineMessage("the media engine could not make a player"));
     }
     rate_ = rate;
     // Keys and clicks on the picture belong to the window, which swallows some of them.
-    libvlc_video_set_key_input(player_, 0);
-    libvlc_video_set_mouse_input(player_, 0);
-    libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
-    libvlc_event_attach(events, libvlc_MediaPlayerEndReached, &CVLCControl::OnEngineEvent, this);
-    libvlc_event_attach(events, libvlc_MediaPlayerEncounteredError, &CVLCControl::OnEngineEvent,
-                        this);
+    Vlc().libvlc_video_set_key_input(player_, 0);
+    Vlc().libvlc_video_set_mouse_input(player_, 0);
+    libvlc_event_manager_t* events = Vlc().libvlc_media_player_event_manager(player_);
+    Vlc().libvlc_event_attach(events, libvlc_MediaPlayerEndReached, &CVLCControl::OnEngineEvent,
+                              this);
+    Vlc().libvlc_event_attach(events, libvlc_MediaPlayerEncounteredError,
+                              &CVLCControl::OnEngineEvent, this);
 }
 
 void CVLCControl::ReleasePlayer() {
@@ -471,17 +475,17 @@ void CVLCControl::ReleasePlayer() {
     feed_->Close();
     if (player_) {
         // libvlc 3 runs callbacks under the lock that detaching takes: none runs after this.
-        libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
-        libvlc_event_detach(events, libvlc_MediaPlayerEndReached, &CVLCControl::OnEngineEvent,
-                            this);
-        libvlc_event_detach(events, libvlc_MediaPlayerEncounteredError, &CVLCControl::OnEngineEvent,
-                            this);
+        libvlc_event_manager_t* events = Vlc().libvlc_media_player_event_manager(player_);
+        Vlc().libvlc_event_detach(events, libvlc_MediaPlayerEndReached, &CVLCControl::OnEngineEvent,
+                                  this);
+        Vlc().libvlc_event_detach(events, libvlc_MediaPlayerEncounteredError,
+                                  &CVLCControl::OnEngineEvent, this);
         StopPlayer();
-        libvlc_media_player_release(player_);
+        Vlc().libvlc_media_player_release(player_);
         player_ = nullptr;
     }
     if (instance_) {
-        libvlc_release(instance_);
+        Vlc().libvlc_release(instance_);
         instance_ = nullptr;
     }
 }
@@ -547,11 +551,12 @@ void CVLCControl::addTarget(const std::string& mrl, const std::vector<std::strin
     libvlc_media_t* media = NewMedia(location);
     if (!media)
         Fail(EngineFailure::AddressRefused, EngineMessage("the media engine refused the address"));
-    for (const std::string& option : itemOptions) libvlc_media_add_option(media, option.c_str());
-    libvlc_media_player_set_media(player_, media);
-    libvlc_media_release(media);  // the player keeps its own reference
+    for (const std::string& option : itemOptions)
+        Vlc().libvlc_media_add_option(media, option.c_str());
+    Vlc().libvlc_media_player_set_media(player_, media);
+    Vlc().libvlc_media_release(media);  // the player keeps its own reference
     if (showPicture) feed_->Open();
-    if (libvlc_media_player_play(player_) != 0) {
+    if (Vlc().libvlc_media_player_play(player_) != 0) {
         feed_->Close();
         Fail(EngineFailure::CannotPlay, EngineMessage("the media engine could not start the item"));
     }
@@ -585,15 +590,15 @@ libvlc_media_t* NewDiscMedia(libvlc_instance_t* instance, CDiscReader& disc) {
     // Through the program's own access where libvlc has it, with no thread between the
     // reader and the demuxer.
     if (DiscAccessLoaded())
-        return libvlc_media_new_location(instance, disc.AccessName().Location().c_str());
+        return Vlc().libvlc_media_new_location(instance, disc.AccessName().Location().c_str());
     // Else as callbacks, which libvlc reads ahead on a thread of its own. A stream that cannot
     // seek at all is played as a live source, at its own pace, and the transcoder drops every
     // picture that comes late: half of them on a fast machine. The program stream demuxer asks
     // only for the start.
-    libvlc_media_t* media = libvlc_media_new_callbacks(instance, &OpenDiscStream, &ReadDiscStream,
-                                                       &SeekDiscStream, nullptr, &disc);
+    libvlc_media_t* media = Vlc().libvlc_media_new_callbacks(
+        instance, &OpenDiscStream, &ReadDiscStream, &SeekDiscStream, nullptr, &disc);
     // What libvlc's DVD access hands on: the packs of an MPEG program stream.
-    if (media) libvlc_media_add_option(media, ":demux=ps");
+    if (media) Vlc().libvlc_media_add_option(media, ":demux=ps");
     return media;
 }
 
@@ -601,8 +606,8 @@ libvlc_media_t* CVLCControl::NewMedia(const std::string& location) {
     if (disc_) return NewDiscMedia(instance_, *disc_);
     // A disc that libdvdread cannot open is left to libvlc's own access, which says why.
     return location.find("://") == std::string::npos
-               ? libvlc_media_new_path(instance_, location.c_str())
-               : libvlc_media_new_location(instance_, location.c_str());
+               ? Vlc().libvlc_media_new_path(instance_, location.c_str())
+               : Vlc().libvlc_media_new_location(instance_, location.c_str());
 }
 
 void CVLCControl::stop() {
@@ -614,7 +619,7 @@ void CVLCControl::stop() {
 
 void CVLCControl::playlistClear() {
     stop();
-    if (player_) libvlc_media_player_set_media(player_, nullptr);
+    if (player_) Vlc().libvlc_media_player_set_media(player_, nullptr);
 }
 
 bool CVLCControl::Converting() const {
@@ -622,7 +627,7 @@ bool CVLCControl::Converting() const {
     // An item whose end the log has decided converts nothing that counts: Outcome stops it.
     if (logged_.load() != JobOutcome::Running) return false;
     // Polls may come before the end event has reached this thread.
-    const libvlc_state_t state = libvlc_media_player_get_state(player_);
+    const libvlc_state_t state = Vlc().libvlc_media_player_get_state(player_);
     return state != libvlc_Ended && state != libvlc_Error && state != libvlc_Stopped;
 }
 
@@ -638,7 +643,7 @@ float CVLCControl::Position() {
         return converted ? disc_->ReachedAt(*converted).fraction : 0.0f;
     }
     if (disc_) return disc_->Fraction();
-    const float position = libvlc_media_player_get_position(player_);
+    const float position = Vlc().libvlc_media_player_get_position(player_);
     return position > 0.0f ? position : 0.0f;
 }
 
@@ -649,7 +654,7 @@ std::int32_t CVLCControl::Time() {
         return converted ? static_cast<std::int32_t>(disc_->ReachedAt(*converted).seconds) : 0;
     }
     if (disc_) return static_cast<std::int32_t>(disc_->Seconds());
-    const libvlc_time_t ms = libvlc_media_player_get_time(player_);
+    const libvlc_time_t ms = Vlc().libvlc_media_player_get_time(player_);
     return ms > 0 ? static_cast<std::int32_t>(ms / 1000) : 0;
 }
 
@@ -668,7 +673,7 @@ JobOutcome CVLCControl::Outcome() {
     if (outcome == JobOutcome::Running) {
         const bool engineFailed =
             errorEvent_.load() ||
-            (player_ && libvlc_media_player_get_state(player_) == libvlc_Error);
+            (player_ && Vlc().libvlc_media_player_get_state(player_) == libvlc_Error);
         if (!engineFailed && Converting()) return JobOutcome::Running;
         if (DiscReadFailed())
             // libvlc ends an item whose stream stopped short as if the disc had ended there, or
@@ -724,7 +729,7 @@ void CVLCControl::OnEngineLog(void* self, int level, const vlc_log_t* context, c
     const char* module = nullptr;
     const char* file = nullptr;
     unsigned line = 0;
-    libvlc_log_get_context(context, &module, &file, &line);
+    Vlc().libvlc_log_get_context(context, &module, &file, &line);
     const bool debug = level >= LIBVLC_NOTICE && lcEngine().isDebugEnabled();
     JobOutcome outcome = JobOutcome::Running;
     if (level == LIBVLC_ERROR && control->logged_.load() == JobOutcome::Running)
@@ -775,7 +780,7 @@ void CVLCControl::OnItemEnded(unsigned generation) {
 }
 
 void CVLCControl::StopPlayer() {
-    libvlc_media_player_stop(player_);
+    Vlc().libvlc_media_player_stop(player_);
     if (!asfOutput_.empty() && MendAsfFile(asfOutput_))
         qCDebug(lcEngine).noquote() << "the ASF file's play duration now holds its preroll";
     asfOutput_.clear();

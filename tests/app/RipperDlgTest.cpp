@@ -70,6 +70,11 @@ TEST_F(WindowTest, InitialisesTheMovieAndFindsTheDiscAfterItIsShown) {
     EXPECT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_NE(tree->currentItem(), nullptr);
     EXPECT_TRUE(box.shown.empty());  // the start-up search never asks
+    // The icons come once the first frame is up, before the search: the window and every
+    // window without one of its own (the settings, the preview, the questions) carry it.
+    EXPECT_FALSE(w.windowIcon().isNull());
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+    EXPECT_EQ(w.windowIcon().availableSizes().size(), 7);
 }
 
 TEST_F(WindowTest, CommandsOfTheMovieWhateverTheirCase) {

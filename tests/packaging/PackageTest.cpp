@@ -119,10 +119,11 @@ TEST_F(PackageTest, DependsOnWhatTheProgramsLinkAndLoad) {
     const std::string depends = Field("Depends");
     // Found from the programs' libraries, and named for what they load at run time.
     for (const char* package :
-         {"libvlc5", "libqt6quick6", "libqt6widgets6", "qml6-module-qtquick,",
-          "qml6-module-qtquick-controls", "qml6-module-qtquick-templates",
-          "qml6-module-qtquick-layouts", "qml6-module-qtquick-window",
-          "qml6-module-qtqml-workerscript", "vlc-plugin-base", "vlc-plugin-video-output"})
+         {"libvlc5", "libdvdread8", "libavcodec59", "libavformat59", "libavutil57", "libqt6quick6",
+          "libqt6widgets6", "qml6-module-qtquick,", "qml6-module-qtquick-controls",
+          "qml6-module-qtquick-templates", "qml6-module-qtquick-layouts",
+          "qml6-module-qtquick-window", "qml6-module-qtqml-workerscript", "vlc-plugin-base",
+          "vlc-plugin-video-output"})
         EXPECT_TRUE(Contains(depends, package)) << package << " in " << depends;
     // Help and the output folder open through xdg-open; libdvdcss comes by Debian's own way.
     EXPECT_EQ(Field("Recommends"), "xdg-utils\n");

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 
+#include "rip/vlc/EngineLibraries.h"
 #include "tests/rip/vlc/RipEndToEnd.h"
 #include "tests/support/FakeBlockSource.h"
 #include "tests/support/Process.h"
@@ -333,6 +334,8 @@ TEST_F(RipFaults, UnknownVideoCodecIsAFailedAttempt) {
 // libvlc looks for its plugins beside its core library: a copy of the library in a folder of
 // its own is an engine installed without them.
 std::string EngineCoreLibrary() {
+    // The engine's libraries are loaded on first use; this is where the test finds them.
+    if (!LoadedVlc()) return "";
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line)) {
