@@ -479,8 +479,11 @@ struct Series {
     }
 };
 
+// Named after this bench's process too: two benches at once on one machine must not clear
+// each other's folders.
 std::string FreshHome(const std::string& name) {
-    const fs::path home = fs::temp_directory_path() / ("zentavo-bench-rip-" + name);
+    const fs::path home = fs::temp_directory_path() /
+                          ("zentavo-bench-rip-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(home);
     fs::create_directories(home);
     return home.string();
