@@ -1,14 +1,20 @@
 // Times whole rips of a disc and prints the figures side by side: through the rip planner
 // (StartRip until FinishRip, progress timer and all) against the same chain and engine options
 // handed straight to libvlc, both through the program's disc reader and through libvlc's own DVD
-// access, against HandBrakeCLI and ffmpeg at the same bit rates, for the first-run TS pair and
-// MP4's H.264 and MPEG-4 Part 2 pairs; a rip with the preview on against the same rip with it
-// off; and the window's start-up. Every rip runs in a child process of its own, so that each
-// starts cold and its times and peak memory are its own; every output is counted: its pictures
-// (ffprobe -count_frames), the decoding errors ffmpeg finds in it, its bit rates.
+// access, against HandBrakeCLI and ffmpeg at the same bit rates, for every video codec the
+// settings offer (one pair each: the first-run TS pair, MP4's H.264 and MPEG-4 Part 2 pairs and
+// the rest); a rip with the preview on against the same rip with it off; and the window's
+// start-up. Each pair's row ends with whether the program is at most as slow as its peer:
+// HandBrakeCLI where HandBrake has the video codec, ffmpeg elsewhere. Every rip runs in a child
+// process of its own, so that each starts cold and its times and peak memory are its own; every
+// output is counted: its pictures (ffprobe -count_frames), the decoding errors ffmpeg finds in
+// it, its bit rates.
 //
 // bench_rip <disc folder> [repetitions] [--handbrake PATH] [--ffmpeg PATH]
-//           [--startup BENCH_STARTUP RIPPER BARE_WINDOW DISC] [--rows ts,h264,mp4v,preview]
+//           [--startup BENCH_STARTUP RIPPER BARE_WINDOW DISC] [--rows ts,h264,mp4v,preview|all]
+//
+// The rows: ts h264 mp4v mp2v mpeg1 hevc theo wmv2 wmv1 div2 div3 (one pair each) and preview;
+// "all" runs every one.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -132,27 +138,45 @@ class CountingPreview final : public IPreviewWindow {
     std::chrono::steady_clock::time_point last_;
 };
 
-// The pairs measured: the first-run TS pair, MP4's first pair and MPEG-4 Part 2 in MP4.
-enum class Container { Ts, Mp4, Mp4H264 };
+// The pairs measured, each video codec codecs.ini offers at least once, in a container that
+// offers it and with that container's first audio codec; "ts" is the first-run pair, "h264"
+// MP4's first pair. Every pair at the program's first-run bit rates.
+struct Pair {
+    const char* name;  // as --rows and the child name it
+    std::int32_t videoMethod;
+    const char* videoCodec;
+    const char* audioCodec;
+};
+constexpr Pair kPairs[] = {
+    {"ts", 0, "mp1v", "mpga"},   {"h264", 4, "h264", "mp4a"},  {"mp4v", 4, "mp4v", "mp4a"},
+    {"mp2v", 1, "mp2v", "mpga"}, {"mpeg1", 2, "mp1v", "mpga"}, {"hevc", 4, "hevc", "mp4a"},
+    {"theo", 7, "theo", "vorb"}, {"wmv2", 3, "wmv2", "wma2"},  {"wmv1", 3, "wmv1", "wma2"},
+    {"div2", 3, "div2", "wma2"}, {"div3", 6, "div3", "mp3"},
+};
 
-Container ContainerNamed(const std::string& name) {
-    if (name == "mp4") return Container::Mp4;
-    if (name == "h264") return Container::Mp4H264;
-    return Container::Ts;
+const Pair* PairNamed(const std::string& name) {
+    for (const Pair& pair : kPairs)
+        if (name == pair.name) return &pair;
+    return nullptr;
 }
 
-void SetContainer(CEncodingProfile& profile, Container container) {
-    profile.video.videoMethod = container == Container::Ts ? 0 : 4;
-    profile.video.videoCodec = container == Container::Ts    ? "mp1v"
-                               : container == Container::Mp4 ? "mp4v"
-                                                             : "h264";
-    profile.audio.audioCodec = container == Container::Ts ? "mpga" : "mp4a";
+void SetPair(CEncodingProfile& profile, const Pair& pair) {
+    profile.video.videoMethod = pair.videoMethod;
+    profile.video.videoCodec = pair.videoCodec;
+    profile.audio.audioCodec = pair.audioCodec;
     profile.video.videoBitrate = 1024;
     profile.audio.audioBitrate = 128;
 }
 
+// The extension the pair's file is written with, dot included.
+std::string ExtensionOf(const Pair& pair) {
+    CEncodingProfile profile;
+    SetPair(profile, pair);
+    return ContainerOutput(profile);
+}
+
 // The main window's side of one rip, as the end-to-end tests wire it.
-int RipThroughPlanner(const std::string& home, const std::string& disc, Container container,
+int RipThroughPlanner(const std::string& home, const std::string& disc, const Pair& pair,
                       bool preview = false) {
     int argc = 1;
     char name[] = "bench_rip";
@@ -164,7 +188,7 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
     NoBoxes boxes;
     MemoryCatalogue shown(discFiles, drives, boxes, "Ripper");
     CEncodingProfile profile;
-    SetContainer(profile, container);
+    SetPair(profile, pair);
     profile.options.lockDriveWhileRipping = 0;
     NoSaveDialog saveDialog;
     NativeOutputFiles files(drives);
@@ -212,12 +236,12 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, Containe
 // waiting for the end of the item.
 // With ownAccess, libvlc reads the disc with its own DVD access instead of the program's reader;
 // extra are further item options, to try the engine's input options one by one.
-int RipThroughLibvlc(const std::string& home, const std::string& disc, Container container,
+int RipThroughLibvlc(const std::string& home, const std::string& disc, const Pair& pair,
                      bool ownAccess, const std::vector<std::string>& extra) {
     DriveNamespace drives(home, {}, {{'D', disc}});
     NativeOutputFiles(drives).CreateFolder(kDefaultOutputFolder);
     CEncodingProfile profile;
-    SetContainer(profile, container);
+    SetPair(profile, pair);
     const std::string extension = ContainerOutput(profile);
     const std::string target = std::string(kDefaultOutputFolder) + "\\MOVIE" + extension;
     const std::string mrl = DiscMrl("D:\\VIDEO_TS");
@@ -455,8 +479,11 @@ struct Series {
     }
 };
 
+// Named after this bench's process too: two benches at once on one machine must not clear
+// each other's folders.
 std::string FreshHome(const std::string& name) {
-    const fs::path home = fs::temp_directory_path() / ("zentavo-bench-rip-" + name);
+    const fs::path home = fs::temp_directory_path() /
+                          ("zentavo-bench-rip-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(home);
     fs::create_directories(home);
     return home.string();
@@ -478,9 +505,12 @@ std::string LoadAverage() {
 }
 
 // Runs the series side by side, one run of each in turn, and prints them with the ratio of the
-// first to each of the others. The first run of each series has its output counted.
+// first to each of the others. The first run of each series has its output counted. With a
+// peer (an index past the first), a last line says whether the first's median wall time is at
+// most the peer's.
 void Compare(const std::string& title, std::vector<Series>& series,
-             const std::vector<Command>& commands, int repetitions, double goal) {
+             const std::vector<Command>& commands, int repetitions, double goal,
+             std::size_t peer = 0) {
     const std::string loadBefore = LoadAverage();
     for (int i = 0; i < repetitions; ++i)
         for (std::size_t s = 0; s < series.size(); ++s) {
@@ -502,6 +532,19 @@ void Compare(const std::string& title, std::vector<Series>& series,
         std::printf("  ratio of the first to \"%s\": %.3f%s\n", series[s].name.c_str(),
                     series[0].Median() / series[s].Median(),
                     s == 1 ? (" (goal <= " + std::to_string(goal).substr(0, 4) + ")").c_str() : "");
+    if (peer > 0 && peer < series.size()) {
+        const Series& ours = series[0];
+        const Series& theirs = series[peer];
+        // A failed run's time says nothing: the goal is judged on finished rips only.
+        const bool judged = ours.AllOk() && theirs.AllOk();
+        const bool holds = judged && ours.Median() <= theirs.Median();
+        std::printf("  goal %s: %s, median %.2f s against %.2f s, ratio %.3f\n",
+                    ("Zentavo <= " + theirs.name.substr(0, theirs.name.find(','))).c_str(),
+                    !judged ? "NOT JUDGED (a run failed)"
+                    : holds ? "holds"
+                            : "MISSED",
+                    ours.Median(), theirs.Median(), ours.Median() / theirs.Median());
+    }
     std::printf("\n");
 }
 
@@ -511,21 +554,23 @@ bool Has(const std::string& list, const std::string& row) {
 
 int Main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--child") {
-        // --child planner|preview|libvlc|libvlc-dvd ts|mp4|h264 <home> <disc> [item option]...
+        // --child planner|preview|libvlc|libvlc-dvd <pair> <home> <disc> [item option]...
         if (argc < 6) return 2;
-        const Container container = ContainerNamed(argv[3]);
+        const Pair* pair = PairNamed(argv[3]);
+        if (!pair) return 2;
         const std::string how = argv[2];
         if (how == "libvlc" || how == "libvlc-dvd")
-            return RipThroughLibvlc(argv[4], argv[5], container, how == "libvlc-dvd",
+            return RipThroughLibvlc(argv[4], argv[5], *pair, how == "libvlc-dvd",
                                     std::vector<std::string>(argv + 6, argv + argc));
-        return RipThroughPlanner(argv[4], argv[5], container, how == "preview");
+        return RipThroughPlanner(argv[4], argv[5], *pair, how == "preview");
     }
     if (argc < 2 || std::string(argv[1]) == "--help") {
         std::fprintf(
             stderr,
             "usage: %s <disc folder> [repetitions] [--handbrake PATH] [--ffmpeg PATH]\n"
             "          [--startup BENCH_STARTUP RIPPER BARE_WINDOW DISC]\n"
-            "          [--rows ts,h264,mp4v,preview]\n"
+            "          [--rows ts,h264,mp4v,preview|all]\n"
+            "  rows: ts h264 mp4v mp2v mpeg1 hevc theo wmv2 wmv1 div2 div3 preview\n"
             "  times rips of the disc through the planner against libvlc alone (the\n"
             "  program's reader and libvlc's own DVD access), HandBrakeCLI and ffmpeg at\n"
             "  the same bit rates, the preview on against off, and the window's start-up\n",
@@ -566,16 +611,16 @@ int Main(int argc, char** argv) {
         std::printf("%s\n", Output({startup[0], startup[1], startup[2], startup[3]}).c_str());
     }
 
-    auto child = [&](const char* how, const char* container) {
+    auto child = [&](const char* how, const char* pairName) {
         return [=](int i) {
-            const std::string home = FreshHome(std::string(how) + container + std::to_string(i));
+            const std::string home = FreshHome(std::string(how) + pairName + std::to_string(i));
             // The planner names the file after the volume label, the disc folder's name.
             const std::string name = std::string(how).starts_with("libvlc")
                                          ? std::string("MOVIE")
                                          : fs::path(disc).filename().string();
-            const std::string output = home + "/Converted Videos/" + name +
-                                       (std::string(container) == "ts" ? ".mpg" : ".mp4");
-            return Job{{self, "--child", how, container, home, disc}, home, output};
+            const std::string output =
+                home + "/Converted Videos/" + name + ExtensionOf(*PairNamed(pairName));
+            return Job{{self, "--child", how, pairName, home, disc}, home, output};
         };
     };
     // The title's VOBs as one input for ffmpeg, which reads no disc's navigation.
@@ -597,63 +642,116 @@ int Main(int argc, char** argv) {
             return Job{command, home, home + "/" + out};
         };
     };
+    // HandBrake's side of a row: its video encoder and options, and the audio encoder and
+    // container nearest the pair's. HandBrake writes MP4, MKV and WebM only, and encodes no
+    // MPEG audio layer II: an MPEG-2 row takes MP3, MPEG audio's nearest encoder it has.
+    struct HandbrakePeer {
+        std::vector<std::string> video;  // empty: HandBrake has no encoder of the codec
+        const char* audioEncoder = "av_aac";
+        const char* format = "av_mp4";
+        const char* output = "MOVIE.mp4";
+    };
     // At the program's own video bit rate: "-b" alone is only an average that the encoder
     // undershoots on a simple picture (about a third of it on the test picture), so the rate is
     // held between a minimum and a maximum as libvlc's encoder holds it. No cropping, as the
     // chain crops nothing; deinterlaced as the chain is.
-    const auto handbrakeRun = [&](const std::vector<std::string>& codecs) {
+    const auto handbrakeRun = [&](const HandbrakePeer& peer) {
         return [=](int i) {
-            const std::string home = FreshHome("handbrake" + codecs[1] + std::to_string(i));
-            std::vector<std::string> command = {
-                handbrake,           "-i",     disc,      "-o",
-                home + "/MOVIE.mp4", "--crop", "0:0:0:0", "--deinterlace"};
-            command.insert(command.end(), codecs.begin(), codecs.end());
-            for (const char* a : {"-E", "av_aac", "-B", "128", "-f", "av_mp4"})
+            const std::string home = FreshHome("handbrake" + peer.video[1] + std::to_string(i));
+            const std::string output = home + "/" + peer.output;
+            std::vector<std::string> command = {handbrake, "-i",     disc,      "-o",
+                                                output,    "--crop", "0:0:0:0", "--deinterlace"};
+            command.insert(command.end(), peer.video.begin(), peer.video.end());
+            for (const char* a : {"-E", peer.audioEncoder, "-B", "128", "-f", peer.format})
                 command.push_back(a);
-            return Job{command, home, home + "/MOVIE.mp4"};
+            return Job{command, home, output};
         };
     };
+    // The rate options that hold HandBrake's libavcodec encoders at the program's bit rate.
+    const std::string heldRate = "minrate=1024000:maxrate=1024000:bufsize=4096000";
 
-    const auto row = [&](const std::string& title, const char* container,
+    // A row's goal is judged against HandBrake where HandBrake has the video codec, against
+    // ffmpeg where it has not (or is not installed).
+    const auto row = [&](const std::string& title, const char* pairName,
                          const std::vector<std::string>& ffmpegCodecs, const char* ffmpegOut,
-                         const std::vector<std::string>& handbrakeCodecs) {
+                         const HandbrakePeer& handbrakePeer) {
         std::vector<Series> series = {{"Zentavo: StartRip ... FinishRip", {}},
                                       {"libvlc, same reader, chain, options", {}},
                                       {"libvlc's own DVD access, same chain", {}}};
-        std::vector<Command> commands = {child("planner", container), child("libvlc", container),
-                                         child("libvlc-dvd", container)};
-        if (withHandbrake && !handbrakeCodecs.empty()) {
+        std::vector<Command> commands = {child("planner", pairName), child("libvlc", pairName),
+                                         child("libvlc-dvd", pairName)};
+        std::size_t peer = 0;
+        if (withHandbrake && !handbrakePeer.video.empty()) {
             series.push_back({"HandBrakeCLI, same bit rates", {}});
-            commands.push_back(handbrakeRun(handbrakeCodecs));
+            commands.push_back(handbrakeRun(handbrakePeer));
+            peer = series.size() - 1;
         }
         if (withFfmpeg) {
             series.push_back({"ffmpeg, same bit rates", {}});
             commands.push_back(ffmpegRun(ffmpegCodecs, ffmpegOut));
+            if (peer == 0) peer = series.size() - 1;
         }
-        Compare(title, series, commands, repetitions, 1.02);
+        Compare(title, series, commands, repetitions, 1.02, peer);
     };
-    if (Has(rows, "ts"))
+    const auto wanted = [&](const char* name) { return rows == "all" || Has(rows, name); };
+    // ffmpeg's audio encoders for the pairs' audio codecs, at the chain's rate and channels.
+    const auto audio = [](const char* encoder) {
+        return std::vector<std::string>{"-c:a", encoder, "-b:a", "128k", "-ac", "2"};
+    };
+    const auto with = [](std::vector<std::string> video, const std::vector<std::string>& rest) {
+        video.insert(video.end(), rest.begin(), rest.end());
+        return video;
+    };
+    if (wanted("ts"))
         row("MPEG TS, mp1v 1024 kbit/s + mpga 128 kbit/s (the first run)", "ts",
             {"-c:v", "mpeg1video", "-b:v", "1024k", "-c:a", "mp2", "-b:a", "128k", "-ac", "2", "-f",
              "mpegts"},
             "MOVIE.mpg", {});
-    if (Has(rows, "h264"))
+    if (wanted("h264"))
         row("MP4, h264 1024 kbit/s + mp4a 128 kbit/s (MP4's first pair)", "h264",
             {"-c:v", "libx264", "-b:v", "1024k", "-c:a", "aac", "-b:a", "128k", "-ac", "2"},
-            "MOVIE.mp4", {"-e", "x264", "-b", "1024"});
-    if (Has(rows, "mp4v"))
-        row("MP4, mp4v 1024 kbit/s + mp4a 128 kbit/s (MPEG-4 Part 2)", "mp4",
+            "MOVIE.mp4", {{"-e", "x264", "-b", "1024"}});
+    if (wanted("mp4v"))
+        row("MP4, mp4v 1024 kbit/s + mp4a 128 kbit/s (MPEG-4 Part 2)", "mp4v",
             {"-c:v", "mpeg4", "-b:v", "1024k", "-c:a", "aac", "-b:a", "128k", "-ac", "2"},
-            "MOVIE.mp4",
-            {"-e", "mpeg4", "-b", "1024", "-x", "minrate=1024000:maxrate=1024000:bufsize=4096000"});
-    if (Has(rows, "preview"))
-        for (const char* container : {"ts", "mp4"}) {
+            "MOVIE.mp4", {{"-e", "mpeg4", "-b", "1024", "-x", heldRate}});
+    if (wanted("mp2v"))
+        row("MPEG PS, mp2v 1024 kbit/s + mpga 128 kbit/s (MPEG-2)", "mp2v",
+            with({"-c:v", "mpeg2video", "-b:v", "1024k"}, with(audio("mp2"), {"-f", "vob"})),
+            "MOVIE.mpg",
+            {{"-e", "mpeg2", "-b", "1024", "-x", heldRate}, "mp3", "av_mkv", "MOVIE.mkv"});
+    if (wanted("mpeg1"))
+        row("MPEG1, mp1v 1024 kbit/s + mpga 128 kbit/s (MPEG-1 system stream)", "mpeg1",
+            with({"-c:v", "mpeg1video", "-b:v", "1024k"}, with(audio("mp2"), {"-f", "mpeg"})),
+            "MOVIE.mpg", {});
+    if (wanted("hevc"))
+        row("MP4, hevc 1024 kbit/s + mp4a 128 kbit/s (H.265)", "hevc",
+            with({"-c:v", "libx265", "-b:v", "1024k"}, audio("aac")), "MOVIE.mp4",
+            {{"-e", "x265", "-b", "1024"}});
+    if (wanted("theo"))
+        row("OGG, theo 1024 kbit/s + vorb 128 kbit/s (Theora)", "theo",
+            with({"-c:v", "libtheora", "-b:v", "1024k"}, audio("libvorbis")), "MOVIE.ogg",
+            {{"-e", "theora", "-b", "1024"}, "vorbis", "av_mkv", "MOVIE.mkv"});
+    if (wanted("wmv2"))
+        row("ASF, wmv2 1024 kbit/s + wma2 128 kbit/s (ASF's first pair)", "wmv2",
+            with({"-c:v", "wmv2", "-b:v", "1024k"}, audio("wmav2")), "MOVIE.asf", {});
+    if (wanted("wmv1"))
+        row("ASF, wmv1 1024 kbit/s + wma2 128 kbit/s (Windows Media Video 7)", "wmv1",
+            with({"-c:v", "wmv1", "-b:v", "1024k"}, audio("wmav2")), "MOVIE.asf", {});
+    if (wanted("div2"))
+        row("ASF, div2 1024 kbit/s + wma2 128 kbit/s (MS MPEG-4 v2)", "div2",
+            with({"-c:v", "msmpeg4v2", "-b:v", "1024k"}, audio("wmav2")), "MOVIE.asf", {});
+    if (wanted("div3"))
+        row("AVI, div3 1024 kbit/s + mp3 128 kbit/s (MS MPEG-4 v3)", "div3",
+            with({"-c:v", "msmpeg4", "-b:v", "1024k"}, audio("libmp3lame")), "MOVIE.avi", {});
+    if (wanted("preview"))
+        for (const char* pairName : {"ts", "mp4v"}) {
             std::vector<Series> preview = {{"StartRip, preview on", {}},
                                            {"StartRip, preview off", {}}};
             Compare(std::string("The preview, ") +
-                        (std::string(container) == "ts" ? "MPEG TS" : "MP4 (mp4v)"),
-                    preview, {child("preview", container), child("planner", container)},
-                    repetitions, 1.1);
+                        (std::string(pairName) == "ts" ? "MPEG TS" : "MP4 (mp4v)"),
+                    preview, {child("preview", pairName), child("planner", pairName)}, repetitions,
+                    1.1);
         }
     if (!withHandbrake)
         std::printf(
