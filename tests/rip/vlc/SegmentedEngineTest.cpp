@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -120,7 +121,10 @@ struct Case {
 class Segmented : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
-        home = test::FreshFolder(std::string("segmented-") + GetParam().name);
+        // A folder of each test's own: ctest runs the tests of one case side by side.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
+        home = test::FreshFolder("segmented-" + test);
         disc = std::string(ZENTAVO_SAMPLE_DISC_DIR) + "/" + GetParam().disc;
         single = test::EngineOver(home, disc);
         engine = std::make_unique<CSegmentedEngine>(Drives(), *single, kSegments);
