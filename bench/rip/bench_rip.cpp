@@ -51,6 +51,7 @@
 #include "rip/ChainText.h"
 #include "rip/MovieRipView.h"
 #include "rip/RipPlanner.h"
+#include "rip/vlc/SegmentedEngine.h"
 #include "rip/vlc/VLCControl.h"
 
 namespace zentavo {
@@ -175,9 +176,23 @@ std::string ExtensionOf(const Pair& pair) {
     return ContainerOutput(profile);
 }
 
+// Whether the programs convert the pair as several engine jobs on this machine.
+bool Splits(const Pair& pair) {
+    CEncodingProfile profile;
+    SetPair(profile, pair);
+    const std::optional<SplitChain> chain = SplitOf(
+        ChainText(profile, std::string(kDefaultOutputFolder) + "\\MOVIE" + ContainerOutput(profile),
+                  ChainForm::Standard));
+    const std::vector<std::string> encoders = SplitEncoders();
+    return SegmentJobs() >= 2 && chain &&
+           std::find(encoders.begin(), encoders.end(), chain->videoCodec) != encoders.end();
+}
+
 // The main window's side of one rip, as the end-to-end tests wire it.
+// split: through the engine the programs convert with, which splits the chains it splits;
+// else through one libvlc job.
 int RipThroughPlanner(const std::string& home, const std::string& disc, const Pair& pair,
-                      bool preview = false) {
+                      bool preview, bool split) {
     int argc = 1;
     char name[] = "bench_rip";
     char* argv[] = {name, nullptr};
@@ -195,6 +210,8 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, const Pa
     std::unique_ptr<CRipPlanner> planner;
     QtTimers timers([&planner](std::uint32_t id) { planner->OnTimer(id); });
     CVLCControl engine([&drives] { return std::make_unique<DriveNamespace>(drives); });
+    CSegmentedEngine segmented([&drives] { return std::make_unique<DriveNamespace>(drives); },
+                               engine, split ? SegmentJobs() : 0, SplitEncoders());
     NoPreviewWindow noPreview;
     CountingPreview counting(engine);
     IPreviewWindow& previewWindow = preview ? static_cast<IPreviewWindow&>(counting) : noPreview;
@@ -210,7 +227,7 @@ int RipThroughPlanner(const std::string& home, const std::string& disc, const Pa
         shown.disc, [&shown](const std::string& folder) { shown.catalogue.LoadFolder(folder); },
         profile,
         RipServices{ripView, questions, boxes, saveDialog, files, drives, timers, previewWindow,
-                    engine, driveControl, shell, power, sleeper, lastError, clock},
+                    segmented, driveControl, shell, power, sleeper, lastError, clock},
         "Ripper");
     planner->State().outputFolder = kDefaultOutputFolder;
     files.CreateFolder(kDefaultOutputFolder);
@@ -532,6 +549,21 @@ void Compare(const std::string& title, std::vector<Series>& series,
         std::printf("  ratio of the first to \"%s\": %.3f%s\n", series[s].name.c_str(),
                     series[0].Median() / series[s].Median(),
                     s == 1 ? (" (goal <= " + std::to_string(goal).substr(0, 4) + ")").c_str() : "");
+    // The reader's cost: the program in one engine job against libvlc reading the disc itself,
+    // with the same chain and options.
+    const auto named = [&series](const std::string& name) {
+        return std::find_if(series.begin(), series.end(),
+                            [&name](const Series& one) { return one.name == name; });
+    };
+    const auto bare = named("libvlc's own DVD access, same chain");
+    auto oneJob = named("Zentavo in one engine job");
+    if (oneJob == series.end()) oneJob = series.begin();
+    if (bare != series.end())
+        std::printf(
+            "  the reader's cost: %s against libvlc's own DVD access: %.3f of its time "
+            "(goal <= 1.02), %+.1f MB of peak memory (goal <= 10)\n",
+            oneJob == series.begin() ? "Zentavo" : "Zentavo in one engine job",
+            oneJob->Median() / bare->Median(), double(oneJob->PeakKb() - bare->PeakKb()) / 1024.0);
     if (peer > 0 && peer < series.size()) {
         const Series& ours = series[0];
         const Series& theirs = series[peer];
@@ -554,7 +586,8 @@ bool Has(const std::string& list, const std::string& row) {
 
 int Main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--child") {
-        // --child planner|preview|libvlc|libvlc-dvd <pair> <home> <disc> [item option]...
+        // --child planner|planner-one|preview|libvlc|libvlc-dvd <pair> <home> <disc>
+        //         [item option]...
         if (argc < 6) return 2;
         const Pair* pair = PairNamed(argv[3]);
         if (!pair) return 2;
@@ -562,7 +595,7 @@ int Main(int argc, char** argv) {
         if (how == "libvlc" || how == "libvlc-dvd")
             return RipThroughLibvlc(argv[4], argv[5], *pair, how == "libvlc-dvd",
                                     std::vector<std::string>(argv + 6, argv + argc));
-        return RipThroughPlanner(argv[4], argv[5], *pair, how == "preview");
+        return RipThroughPlanner(argv[4], argv[5], *pair, how == "preview", how != "planner-one");
     }
     if (argc < 2 || std::string(argv[1]) == "--help") {
         std::fprintf(
@@ -680,6 +713,12 @@ int Main(int argc, char** argv) {
                                       {"libvlc's own DVD access, same chain", {}}};
         std::vector<Command> commands = {child("planner", pairName), child("libvlc", pairName),
                                          child("libvlc-dvd", pairName)};
+        // The programs convert this pair as several engine jobs: the one-job figure beside it
+        // is what the reader's cost is judged on, against libvlc alone.
+        if (Splits(*PairNamed(pairName))) {
+            series.push_back({"Zentavo in one engine job", {}});
+            commands.push_back(child("planner-one", pairName));
+        }
         std::size_t peer = 0;
         if (withHandbrake && !handbrakePeer.video.empty()) {
             series.push_back({"HandBrakeCLI, same bit rates", {}});
