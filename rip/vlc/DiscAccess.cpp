@@ -16,11 +16,12 @@
 #include <array>
 #include <atomic>
 #include <cstdarg>
-#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
+#include "base/Text.h"
 #include "rip/vlc/DiscReader.h"
 #include "rip/vlc/LoadedLibrary.h"
 
@@ -62,11 +63,10 @@ std::uint64_t lastNumber = 0;  // under namesLock
 
 CDiscReader* Named(const char* location) {
     if (location == nullptr) return nullptr;
-    char* end = nullptr;
-    const unsigned long long number = std::strtoull(location, &end, 10);
-    if (end == location || *end != '\0') return nullptr;
+    const std::optional<std::int32_t> number = PositiveNumber(location);
+    if (!number) return nullptr;
     const std::lock_guard lock(namesLock);
-    const auto found = Names().find(number);
+    const auto found = Names().find(std::uint64_t(*number));
     return found == Names().end() ? nullptr : found->second;
 }
 
